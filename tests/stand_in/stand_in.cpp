@@ -1,5 +1,6 @@
 #include "stand_in/stand_in.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -78,9 +79,23 @@ class Runner {
       return write_all(Stream::Out, listing);
     }
     if (action == "--stdin") {
-      const InputReport input = read_input();
-      return write_all(Stream::Out, (input.null_device ? "null device, " : "other input, ") +
-                                        std::to_string(input.bytes) + " bytes\n");
+      const bool null_device = input_is_null_device();
+      std::size_t count = 0;
+      std::array<char, 4096> buffer{};
+      while (const std::size_t n = read_input(buffer)) count += n;
+      return write_all(Stream::Out, (null_device ? "null device, " : "other input, ") +
+                                        std::to_string(count) + " bytes\n");
+    }
+    if (action == "--copy-stdin") {
+      std::array<char, 4096> buffer{};
+      while (const std::size_t n = read_input(buffer)) {
+        if (!write_all(Stream::Out, std::string_view(buffer.data(), n))) return false;
+      }
+      return true;
+    }
+    if (action == "--close-stdin") {
+      close_input();
+      return true;
     }
     if (action == "--self") return write_all(Stream::Out, platform::path_bytes(running_program()));
     if (value_of(action, "--write-handle", value)) {

@@ -14,6 +14,9 @@
 //                                         each ended by a zero byte
 //   --stdin                               read standard input to its end and write what it is:
 //                                         "null device, N bytes\n" or "other input, N bytes\n"
+//   --copy-stdin                          copy standard input to standard output as it comes,
+//                                         piece by piece, until its end
+//   --close-stdin                         close standard input unread
 //   --self                                write the path of its own program file
 //   --write-handle=N                      write one byte to inherited handle (descriptor) N, and
 //                                         "written\n" or "not written\n" to standard output

@@ -20,21 +20,23 @@ bool write_all(Stream stream, std::string_view bytes) {
   return true;
 }
 
-InputReport read_input() {
-  InputReport report;
+bool input_is_null_device() {
   struct stat input {};
   struct stat null_device {};
-  report.null_device = ::fstat(STDIN_FILENO, &input) == 0 &&
-                       ::stat("/dev/null", &null_device) == 0 && S_ISCHR(input.st_mode) &&
-                       input.st_rdev == null_device.st_rdev;
-  char buffer[4096];
+  return ::fstat(STDIN_FILENO, &input) == 0 && ::stat("/dev/null", &null_device) == 0 &&
+         S_ISCHR(input.st_mode) && input.st_rdev == null_device.st_rdev;
+}
+
+std::size_t read_input(std::span<char> buffer) {
   for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    report.bytes += static_cast<std::size_t>(n);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  return report;
+}
+
+void close_input() {
+  ::close(STDIN_FILENO);
 }
 
 bool write_to_handle(const std::string& handle) {

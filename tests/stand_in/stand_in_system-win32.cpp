@@ -22,18 +22,25 @@ bool write_all(Stream stream, std::string_view bytes) {
   return true;
 }
 
-// The null device is a character device that is no console; reading it ends at once.
-InputReport read_input() {
-  InputReport report;
+// The null device is a character device that is no console.
+bool input_is_null_device() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
-  report.null_device = ::GetFileType(input) == FILE_TYPE_CHAR && !::GetConsoleMode(input, &mode);
-  char buffer[4096];
+  return ::GetFileType(input) == FILE_TYPE_CHAR && !::GetConsoleMode(input, &mode);
+}
+
+// A pipe whose writer has closed it ends with ERROR_BROKEN_PIPE, the null device with 0 bytes.
+std::size_t read_input(std::span<char> buffer) {
   DWORD count = 0;
-  while (::ReadFile(input, buffer, sizeof buffer, &count, nullptr) && count > 0) {
-    report.bytes += count;
+  const auto size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
+  if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer.data(), size, &count, nullptr)) {
+    return 0;
   }
-  return report;
+  return count;
+}
+
+void close_input() {
+  ::CloseHandle(::GetStdHandle(STD_INPUT_HANDLE));
 }
 
 bool write_to_handle(const std::string& handle) {

@@ -4,6 +4,7 @@
 // its arguments into UTF-8 and calls run().
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,14 @@ enum class Stream { Out, Err };
 // Writes all of `bytes`, unchanged; false when a write fails.
 bool write_all(Stream stream, std::string_view bytes);
 
-// Reads standard input to its end: whether it is the null device, and how many bytes came.
-struct InputReport {
-  bool null_device = false;
-  std::size_t bytes = 0;
-};
-InputReport read_input();
+// Whether standard input is the null device.
+bool input_is_null_device();
 
+// Reads what standard input has next into `buffer`; 0 at its end (or when reading fails).
+std::size_t read_input(std::span<char> buffer);
+
+// Closes standard input, so that a writer into it sees that nobody reads any more.
+void close_input();
 
 // Writes one byte to the handle (POSIX: descriptor) whose number `handle` spells in decimal;
 // whether it went.
