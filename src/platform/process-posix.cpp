@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -176,22 +178,105 @@ class SpawnAttributes {
   bool initialised_ = false;
 };
 
-// Reads both pipes until each reaches its end, taking whatever either offers as it comes.
-void drain(OwnedFd& out, OwnedFd& err, std::string& out_bytes, std::string& err_bytes) {
-  pollfd fds[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
+// The descriptor's writes return at once, taking what the pipe has room for.
+bool make_non_blocking(int fd, int& error_number) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+    error_number = errno;
+    return false;
+  }
+  return true;
+}
+
+// What one write took: a count of bytes, or the errno value of its failure.
+using WriteStep = std::variant<std::size_t, int>;
+
+// A write into a pipe whose reader may have gone, without the broken-pipe signal that would end
+// a caller that has not set it to be ignored. The signal is blocked on this thread for the write
+// (a write raises it on the writing thread), and one that the write raised is taken back before
+// it is unblocked; one that was pending already is someone else's and is left pending.
+WriteStep write_without_broken_pipe_signal(int fd, std::string_view bytes) {
+  sigset_t broken_pipe;
+  sigemptyset(&broken_pipe);
+  sigaddset(&broken_pipe, SIGPIPE);
+  sigset_t saved_mask;
+  ::pthread_sigmask(SIG_BLOCK, &broken_pipe, &saved_mask);
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  const bool pending_before = sigismember(&pending, SIGPIPE) == 1;
+
+  ssize_t written = 0;
+  do {
+    written = ::write(fd, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  const int write_errno = errno;
+
+  if (written < 0 && write_errno == EPIPE && !pending_before) {
+    const timespec no_wait{0, 0};
+    while (::sigtimedwait(&broken_pipe, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+  if (written < 0) return write_errno;
+  return static_cast<std::size_t>(written);
+}
+
+// The bytes still to go into the child's standard input, through the non-blocking write end of
+// its pipe (none when that end is not open). The end is closed once all is written, so the child
+// sees the end of its input, or as soon as the child stops reading: what it left unread is its
+// own business.
+class InputFeed {
+ public:
+  InputFeed(OwnedFd& pipe, std::string_view bytes) : pipe_(pipe), rest_(bytes) {
+    if (rest_.empty()) pipe_.reset();
+  }
+
+  int fd() const { return pipe_.get(); }
+
+  // Writes what the pipe has room for now.
+  void feed() {
+    while (pipe_.valid() && !rest_.empty()) {
+      const WriteStep step = write_without_broken_pipe_signal(pipe_.get(), rest_);
+      if (const int* error = std::get_if<int>(&step)) {
+        if (*error == EAGAIN) return;  // full: poll says when there is room again
+        // EPIPE: the child closed its input or ended. Any other failure ends the writing too.
+        pipe_.reset();
+        return;
+      }
+      rest_.remove_prefix(std::get<std::size_t>(step));
+    }
+    pipe_.reset();
+  }
+
+ private:
+  OwnedFd& pipe_;
+  std::string_view rest_;
+};
+
+// Reads both output pipes until each reaches its end, taking whatever either offers as it comes,
+// and meanwhile writes `input` into the input pipe, if that is open, whenever it has room: a
+// child may write much before it reads, or read all before it writes.
+void drain(OwnedFd& out, OwnedFd& err, OwnedFd& in, std::string_view input, std::string& out_bytes,
+           std::string& err_bytes) {
+  InputFeed feed(in, input);
+  constexpr short kReadable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
+  constexpr short kWritable = POLLOUT | POLLHUP | POLLERR | POLLNVAL;
+  // poll passes over an entry whose descriptor is negative.
+  pollfd fds[3] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}, {-1, POLLOUT, 0}};
   OwnedFd* owners[2] = {&out, &err};
   std::string* sinks[2] = {&out_bytes, &err_bytes};
   char buffer[65536];
   int open_count = 2;
-  while (open_count > 0) {
-    if (::poll(fds, 2, -1) < 0) {
+  while (open_count > 0 || feed.fd() >= 0) {
+    fds[2].fd = feed.fd();
+    if (::poll(fds, 3, -1) < 0) {
       if (errno == EINTR) continue;
-      return;  // the caller closes the pipes, so the child cannot block on a full one
+      return;  // the caller closes the pipes, so the child cannot block on any of them
     }
+    if (fds[2].fd >= 0 && (fds[2].revents & kWritable) != 0) feed.feed();
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
-        continue;
-      }
+      if (fds[i].fd < 0 || (fds[i].revents & kReadable) == 0) continue;
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
@@ -234,22 +319,32 @@ std::vector<std::string> child_environment(const EnvironmentChange& change) {
 }  // namespace
 
 ProcessOutcome run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const EnvironmentChange& environment) {
+                           const EnvironmentChange& environment,
+                           std::optional<std::string_view> input) {
   const auto found = program_file(program);
   if (const int* error = std::get_if<int>(&found)) return ProcessNotStarted{os_error_text(*error)};
   const std::string& file = std::get<std::string>(found);
 
   Pipe out_pipe;
   Pipe err_pipe;
+  Pipe in_pipe;
   int error_number = 0;
   if (!open_pipe(out_pipe, error_number) || !open_pipe(err_pipe, error_number)) {
+    return ProcessNotStarted{os_error_text(error_number)};
+  }
+  if (input && (!open_pipe(in_pipe, error_number) ||
+                !make_non_blocking(in_pipe.write_end.get(), error_number))) {
     return ProcessNotStarted{os_error_text(error_number)};
   }
 
   SpawnActions actions;
   actions.dup2(out_pipe.write_end.get(), STDOUT_FILENO);
   actions.dup2(err_pipe.write_end.get(), STDERR_FILENO);
-  actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
+  if (input) {
+    actions.dup2(in_pipe.read_end.get(), STDIN_FILENO);
+  } else {
+    actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
+  }
   if (actions.error() != 0) return ProcessNotStarted{os_error_text(actions.error())};
   const SpawnAttributes attributes;
   if (attributes.error() != 0) return ProcessNotStarted{os_error_text(attributes.error())};
@@ -273,15 +368,20 @@ ProcessOutcome run_program(const std::string& program, const std::vector<std::st
       ::posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
   if (spawn_error != 0) return ProcessNotStarted{os_error_text(spawn_error)};
 
-  // Only the child may hold the write ends, so that its exit ends both streams.
+  // Only the child may hold the write ends, so that its exit ends both streams; and only the
+  // child the read end of its input, so that a child that stops reading makes writes fail
+  // instead of filling a pipe that nobody empties.
   out_pipe.write_end.reset();
   err_pipe.write_end.reset();
+  in_pipe.read_end.reset();
 
   std::string stdout_bytes;
   std::string stderr_bytes;
-  drain(out_pipe.read_end, err_pipe.read_end, stdout_bytes, stderr_bytes);
+  drain(out_pipe.read_end, err_pipe.read_end, in_pipe.write_end, input.value_or(""), stdout_bytes,
+        stderr_bytes);
   out_pipe.read_end.reset();
   err_pipe.read_end.reset();
+  in_pipe.write_end.reset();
 
   const int status = wait_for(pid);
   if (status == 0) return ProcessSucceeded{std::move(stdout_bytes)};

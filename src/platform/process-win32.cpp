@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -53,15 +54,22 @@ std::variant<std::u16string, DWORD> program_file(const std::string& program) {
   return DWORD{ERROR_FILE_NOT_FOUND};
 }
 
-struct OutputPipe {
-  OwnedHandle read_end;   // this process's: overlapped, not inheritable
-  OwnedHandle write_end;  // the child's: synchronous, inheritable
+enum class Direction { FromChild, ToChild };
+
+struct ChildPipe {
+  OwnedHandle parent_end;  // this process's: overlapped, not inheritable
+  OwnedHandle child_end;   // the child's: synchronous, inheritable
 };
 
-// Anonymous pipes cannot be read overlapped, so each stream gets a named pipe of its own, under
+// Anonymous pipes cannot be used overlapped, so each stream gets a named pipe of its own, under
 // a name no other pipe has (the first instance of a name fails when the name is taken).
-DWORD open_output_pipe(OutputPipe& pipe, int stream) {
+DWORD open_child_pipe(ChildPipe& pipe, Direction direction, int stream) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const bool from_child = direction == Direction::FromChild;
+  const DWORD parent_access = from_child ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND;
+  const DWORD out_buffer = from_child ? 0 : 65536;
+  const DWORD in_buffer = from_child ? 65536 : 0;
+  const DWORD child_access = from_child ? GENERIC_WRITE : GENERIC_READ;
   LARGE_INTEGER counter{};
   ::QueryPerformanceCounter(&counter);
   DWORD error = ERROR_SUCCESS;
@@ -69,20 +77,20 @@ DWORD open_output_pipe(OutputPipe& pipe, int stream) {
     const std::u16string name =
         utf8_to_utf16(fmt::format(R"(\\.\pipe\quorvane-{}-{}-{}-{}-{})", ::GetCurrentProcessId(),
                                   ::GetCurrentThreadId(), counter.QuadPart, stream, attempt));
-    OwnedHandle read_end(::CreateNamedPipeW(
-        wide(name), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 65536,
-        0, nullptr));
-    if (!read_end.valid()) {
+    OwnedHandle parent_end(::CreateNamedPipeW(
+        wide(name), parent_access | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, out_buffer,
+        in_buffer, 0, nullptr));
+    if (!parent_end.valid()) {
       error = ::GetLastError();
       if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) continue;
       return error;
     }
-    OwnedHandle write_end(::CreateFileW(wide(name), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING,
+    OwnedHandle child_end(::CreateFileW(wide(name), child_access, 0, &inheritable, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!write_end.valid()) return ::GetLastError();
-    pipe.read_end = std::move(read_end);
-    pipe.write_end = std::move(write_end);
+    if (!child_end.valid()) return ::GetLastError();
+    pipe.parent_end = std::move(parent_end);
+    pipe.child_end = std::move(child_end);
     return ERROR_SUCCESS;
   }
   return error;
@@ -182,23 +190,95 @@ class StreamReader {
   bool open_ = true;
 };
 
-// Reads both streams until each ends, taking whatever either brings as it comes, on this thread.
-void drain(HANDLE out, HANDLE err, std::string& out_bytes, std::string& err_bytes) {
+// The child's standard input, written overlapped from `bytes`, a write always under way until
+// all is written (none when the pipe is not open). The pipe is closed then, so the child sees the
+// end of its input, or as soon as the child stops reading (ERROR_NO_DATA, ERROR_BROKEN_PIPE):
+// what it left unread is its own business.
+class StreamWriter {
+ public:
+  StreamWriter(OwnedHandle& pipe, std::string_view bytes) : pipe_(pipe), rest_(bytes) {
+    if (!pipe_.valid()) return;
+    event_ = OwnedHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    overlapped_.hEvent = event_.get();
+    if (event_.valid()) {
+      start();
+    } else {
+      pipe_.reset();
+    }
+  }
+  // A write still under way reads from this object's bytes: it is cancelled, and its end awaited.
+  ~StreamWriter() {
+    if (pending_) {
+      ::CancelIoEx(pipe_.get(), &overlapped_);
+      DWORD count = 0;
+      ::GetOverlappedResult(pipe_.get(), &overlapped_, &count, TRUE);
+    }
+  }
+  StreamWriter(const StreamWriter&) = delete;
+  StreamWriter& operator=(const StreamWriter&) = delete;
+
+  bool open() const { return pipe_.valid(); }
+  HANDLE event() const { return event_.get(); }
+  bool done_waiting() const { return ::WaitForSingleObject(event_.get(), 0) == WAIT_OBJECT_0; }
+
+  // Counts what the finished write took and starts the next one.
+  void take() {
+    pending_ = false;
+    DWORD count = 0;
+    if (!::GetOverlappedResult(pipe_.get(), &overlapped_, &count, FALSE)) {
+      pipe_.reset();  // the child closed its end, or writing failed
+      return;
+    }
+    rest_.remove_prefix(count);
+    start();
+  }
+
+ private:
+  void start() {
+    if (rest_.empty()) {
+      pipe_.reset();
+      return;
+    }
+    // A write that completes at once sets the event too, and take() collects it like any other.
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(rest_.size(), 65536));
+    if (::WriteFile(pipe_.get(), rest_.data(), size, nullptr, &overlapped_) ||
+        ::GetLastError() == ERROR_IO_PENDING) {
+      pending_ = true;
+    } else {
+      pipe_.reset();
+    }
+  }
+
+  OwnedHandle& pipe_;
+  std::string_view rest_;
+  OwnedHandle event_;
+  OVERLAPPED overlapped_{};
+  bool pending_ = false;
+};
+
+// Reads both output streams until each ends, taking whatever either brings as it comes, and
+// meanwhile writes `input` into the input pipe, if that is open, as fast as the child takes it:
+// a child may write much before it reads, or read all before it writes. All on this thread.
+void drain(HANDLE out, HANDLE err, OwnedHandle& in, std::string_view input, std::string& out_bytes,
+           std::string& err_bytes) {
   StreamReader readers[2] = {{out, out_bytes}, {err, err_bytes}};
+  StreamWriter writer(in, input);
   for (;;) {
-    std::array<HANDLE, 2> events{};
+    std::array<HANDLE, 3> events{};
     DWORD count = 0;
     for (const StreamReader& reader : readers) {
       if (reader.open()) events[count++] = reader.event();
     }
+    if (writer.open()) events[count++] = writer.event();
     if (count == 0) return;
     if (::WaitForMultipleObjects(count, events.data(), FALSE, INFINITE) == WAIT_FAILED) {
-      return;  // the readers cancel their reads; the caller closes the pipes
+      return;  // the reads and the write are cancelled; the caller closes the pipes
     }
-    // Every stream whose read has ended, so that a busy one cannot keep the other waiting.
+    // Every stream whose read or write has ended, so that a busy one cannot keep another waiting.
     for (StreamReader& reader : readers) {
       if (reader.open() && reader.done_waiting()) reader.take();
     }
+    if (writer.open() && writer.done_waiting()) writer.take();
   }
 }
 
@@ -218,34 +298,46 @@ ProcessNotStarted not_started(DWORD error) {
 }  // namespace
 
 ProcessOutcome run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const EnvironmentChange& environment) {
+                           const EnvironmentChange& environment,
+                           std::optional<std::string_view> input) {
   auto found = program_file(program);
   if (const DWORD* error = std::get_if<DWORD>(&found)) return not_started(*error);
   std::u16string file = std::move(std::get<std::u16string>(found));
   // CreateProcessW would hand a batch file to cmd.exe, whose own parsing no quoting survives.
   if (win32::runs_through_command_interpreter(file)) return not_started(ERROR_BAD_EXE_FORMAT);
 
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  OwnedHandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  // Without input the child reads the null device; with it, a pipe whose other end is ours.
+  ChildPipe in_pipe;
+  if (input) {
+    if (const DWORD error = open_child_pipe(in_pipe, Direction::ToChild, 0);
+        error != ERROR_SUCCESS) {
+      return not_started(error);
+    }
+  } else {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    in_pipe.child_end =
+        OwnedHandle(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!input.valid()) return not_started(::GetLastError());
-  OutputPipe out_pipe;
-  OutputPipe err_pipe;
+    if (!in_pipe.child_end.valid()) return not_started(::GetLastError());
+  }
+  ChildPipe out_pipe;
+  ChildPipe err_pipe;
   for (auto [pipe, stream] : {std::pair{&out_pipe, 1}, std::pair{&err_pipe, 2}}) {
-    if (const DWORD error = open_output_pipe(*pipe, stream); error != ERROR_SUCCESS) {
+    if (const DWORD error = open_child_pipe(*pipe, Direction::FromChild, stream);
+        error != ERROR_SUCCESS) {
       return not_started(error);
     }
   }
   const InheritedHandles inherited(
-      {input.get(), out_pipe.write_end.get(), err_pipe.write_end.get()});
+      {in_pipe.child_end.get(), out_pipe.child_end.get(), err_pipe.child_end.get()});
   if (inherited.error() != ERROR_SUCCESS) return not_started(inherited.error());
 
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = input.get();
-  startup.StartupInfo.hStdOutput = out_pipe.write_end.get();
-  startup.StartupInfo.hStdError = err_pipe.write_end.get();
+  startup.StartupInfo.hStdInput = in_pipe.child_end.get();
+  startup.StartupInfo.hStdOutput = out_pipe.child_end.get();
+  startup.StartupInfo.hStdError = err_pipe.child_end.get();
   startup.lpAttributeList = inherited.get();
 
   std::u16string line = win32::command_line(file, arguments);
@@ -259,16 +351,19 @@ ProcessOutcome run_program(const std::string& program, const std::vector<std::st
   const OwnedHandle process(info.hProcess);
   ::CloseHandle(info.hThread);
 
-  // Only the child may hold the write ends, so that its exit ends both streams.
-  input.reset();
-  out_pipe.write_end.reset();
-  err_pipe.write_end.reset();
+  // Only the child may hold its ends: its exit ends both output streams, and once it stops
+  // reading, writes into its input fail instead of waiting for a reader that never comes.
+  in_pipe.child_end.reset();
+  out_pipe.child_end.reset();
+  err_pipe.child_end.reset();
 
   std::string stdout_bytes;
   std::string stderr_bytes;
-  drain(out_pipe.read_end.get(), err_pipe.read_end.get(), stdout_bytes, stderr_bytes);
-  out_pipe.read_end.reset();
-  err_pipe.read_end.reset();
+  drain(out_pipe.parent_end.get(), err_pipe.parent_end.get(), in_pipe.parent_end,
+        input.value_or(""), stdout_bytes, stderr_bytes);
+  out_pipe.parent_end.reset();
+  err_pipe.parent_end.reset();
+  in_pipe.parent_end.reset();
 
   const int status = exit_status(process.get());
   if (status == 0) return ProcessSucceeded{std::move(stdout_bytes)};
