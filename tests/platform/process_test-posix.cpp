@@ -1,10 +1,13 @@
-// What only a POSIX child can show: signal dispositions carried across exec, and the search of
-// PATH.
+// What only a POSIX child can show: signal dispositions carried across exec, the broken-pipe
+// signal of feeding a child that stops reading, and the search of PATH.
 
+#include <pthread.h>
 #include <signal.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,86 @@ TEST(RunProgram, ChildStartsWithTheDefaultBrokenPipeActionWhileTheCallerIgnoresI
   struct sigaction current {};
   ::sigaction(SIGPIPE, nullptr, &current);
   EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
+
+// Puts back the calling thread's signal mask that the test changed.
+class ThreadSignalMask {
+ public:
+  ThreadSignalMask() { ::pthread_sigmask(SIG_SETMASK, nullptr, &saved_); }
+  ~ThreadSignalMask() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  ThreadSignalMask(const ThreadSignalMask&) = delete;
+  ThreadSignalMask& operator=(const ThreadSignalMask&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+bool broken_pipe_blocked() {
+  sigset_t mask;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  return sigismember(&mask, SIGPIPE) == 1;
+}
+
+bool broken_pipe_pending() {
+  sigset_t pending;
+  ::sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+// Children that leave most of a large input unread, so that writing into their input fails.
+std::vector<ProcessOutcome> feed_children_that_stop_reading() {
+  const std::string input(4000000, 'x');
+  const std::string stand_in =
+      path_bytes(std::filesystem::absolute(path_from_utf8(QUORVANE_STAND_IN)));
+  std::vector<ProcessOutcome> outcomes;
+  outcomes.push_back(run_program(stand_in, {"--exit=5"}, {}, input));
+  outcomes.push_back(run_program(stand_in, {"--close-stdin", "--stdout=on"}, {}, input));
+  outcomes.push_back(run_program("head", {"-c", "1"}, {}, input));
+  return outcomes;
+}
+
+void expect_own_outcomes(const std::vector<ProcessOutcome>& outcomes) {
+  ASSERT_EQ(outcomes.size(), 3u);
+  ASSERT_TRUE(std::holds_alternative<ProcessFailed>(outcomes[0])) << outcomes[0].index();
+  EXPECT_EQ(std::get<ProcessFailed>(outcomes[0]).status, 5);
+  ASSERT_TRUE(std::holds_alternative<ProcessSucceeded>(outcomes[1])) << outcomes[1].index();
+  EXPECT_EQ(std::get<ProcessSucceeded>(outcomes[1]).stdout_bytes, "on");
+  ASSERT_TRUE(std::holds_alternative<ProcessSucceeded>(outcomes[2])) << outcomes[2].index();
+  EXPECT_EQ(std::get<ProcessSucceeded>(outcomes[2]).stdout_bytes, "x");
+}
+
+TEST(RunProgram, FeedingAChildThatStopsReadingRaisesNoBrokenPipeSignal) {
+  // The default action would end this process; a test program has not set it to be ignored, as
+  // the tool does. Either way, no signal is left behind and the thread's mask is as it was.
+  const BrokenPipeDisposition restore;
+  for (const auto action : {SIG_DFL, SIG_IGN}) {
+    struct sigaction disposition {};
+    disposition.sa_handler = action;
+    ::sigaction(SIGPIPE, &disposition, nullptr);
+    expect_own_outcomes(feed_children_that_stop_reading());
+    EXPECT_FALSE(broken_pipe_pending());
+    EXPECT_FALSE(broken_pipe_blocked());
+  }
+}
+
+TEST(RunProgram, ABrokenPipeSignalPendingBeforehandStaysPending) {
+  // The caller's own signal, raised while it blocks the signal, is not the one a failed write
+  // into the child's input raised, and must not be taken away with it.
+  const ThreadSignalMask restore_mask;
+  sigset_t broken_pipe;
+  sigemptyset(&broken_pipe);
+  sigaddset(&broken_pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+  ::pthread_kill(::pthread_self(), SIGPIPE);
+  ASSERT_TRUE(broken_pipe_pending());
+
+  expect_own_outcomes(feed_children_that_stop_reading());
+  EXPECT_TRUE(broken_pipe_pending());
+  EXPECT_TRUE(broken_pipe_blocked());
+
+  const timespec no_wait{0, 0};
+  EXPECT_EQ(::sigtimedwait(&broken_pipe, nullptr, &no_wait), SIGPIPE);
+  EXPECT_FALSE(broken_pipe_pending());
 }
 
 namespace fs = std::filesystem;

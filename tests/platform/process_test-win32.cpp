@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -254,8 +255,13 @@ struct InheritablePipe {
 TEST(RunProgramOnWindows, OnlyTheThreeStandardHandlesAreInherited) {
   const InheritablePipe pipe;
   const std::string action = "--write-handle=" + pipe.write_end_number();
-  EXPECT_EQ(stdout_of(run_program(path_bytes(stand_in_file()), {action})), "not written\n");
-  EXPECT_EQ(pipe.bytes_waiting(), 0u);
+  // Standard input the null device, or a pipe of its own.
+  for (const std::optional<std::string_view> input :
+       {std::optional<std::string_view>(), std::optional<std::string_view>("input")}) {
+    EXPECT_EQ(stdout_of(run_program(path_bytes(stand_in_file()), {action}, {}, input)),
+              "not written\n");
+    EXPECT_EQ(pipe.bytes_waiting(), 0u);
+  }
 
   // The probe itself works: a child that inherits every inheritable handle writes through it.
   std::u16string line = win32::command_line(utf8_to_utf16(path_bytes(stand_in_file())), {action});
@@ -291,11 +297,16 @@ TEST(RunProgramOnWindows, LeavesNoHandleOpenInTheCaller) {
   const std::string program = path_bytes(stand_in_file());
   const std::string not_a_program =
       path_bytes(fs::absolute(path_from_utf8(QUORVANE_SOURCE_DIR "/CMakeLists.txt")));
+  const std::string unread_input(300000, 'x');
   for (int i = 0; i < 10; ++i) {
     run_program(program, {"--stdout=out", "--stderr=err"});
     run_program(program, {"--stdout-bytes=300000", "--exit=1"});
     run_program("quorvane-no-such-program-on-path", {});
     run_program(not_a_program, {});
+    run_program(not_a_program, {}, {}, "input");
+    run_program(program, {"--copy-stdin"}, {}, "input");
+    run_program(program, {"--stdin"}, {}, "");
+    run_program(program, {"--exit=1"}, {}, unread_input);
   }
   EXPECT_EQ(next_handle_numbers(), before);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,9 +45,26 @@ ProcessOutcome run_stand_in(const std::vector<std::string>& actions,
   return run_program(stand_in_program(), actions, change);
 }
 
-ProcessOutcome run_shell(const std::string& script) {
-  return run_program("sh", {"-c", script});
+ProcessOutcome run_shell(const std::string& script,
+                         std::optional<std::string_view> input = std::nullopt) {
+  return run_program("sh", {"-c", script}, {}, input);
 }
+
+ProcessOutcome feed_stand_in(std::string_view input, const std::vector<std::string>& actions) {
+  return run_program(stand_in_program(), actions, {}, input);
+}
+
+// Input bytes unlike the stand-in's output pattern, so that a piece of one in the other shows:
+// every byte value but a few, in another order, repeating with a period that no pipe's buffer
+// size is a multiple of.
+std::string input_pattern(std::size_t count) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i % 241 * 17);
+  return bytes;
+}
+
+// Far beyond any pipe's buffer: the writer must wait for the child many times over.
+constexpr std::size_t kLargeInput = 6000000;
 
 TEST(RunProgram, SuccessCarriesStdoutBytesUnchanged) {
   // Decoding is the caller's business: invalid UTF-8, NUL bytes and line ends come back as they
@@ -142,6 +160,64 @@ TEST(RunProgram, StandardInputIsTheNullDevice) {
   EXPECT_EQ(result.stdout_bytes, "null device, 0 bytes\n");
 }
 
+TEST(RunProgram, InputReachesTheChildExactlyAndThenEnds) {
+  using namespace std::string_literals;
+  // The child copies its input until it ends: a missing end would keep it waiting for ever.
+  const std::vector<std::string> cases = {
+      "",
+      "x",
+      "HEAD:quorvane.toml\n\0\r\n\xff\xfe end without line feed"s,
+      input_pattern(kLargeInput),
+  };
+  for (const std::string& input : cases) {
+    const auto result = expect_success(feed_stand_in(input, {"--copy-stdin"}));
+    EXPECT_EQ(result.stdout_bytes.size(), input.size());
+    EXPECT_TRUE(result.stdout_bytes == input) << input.size() << " bytes, lost or out of order";
+  }
+}
+
+TEST(RunProgram, EmptyInputIsAClosedPipeNotTheNullDevice) {
+  const auto result = expect_success(feed_stand_in("", {"--stdin"}));
+  EXPECT_EQ(result.stdout_bytes, "other input, 0 bytes\n");
+}
+
+TEST(RunProgram, LargeInputBesideMuchOutputOnBothStreamsDoesNotStall) {
+  const std::string input = input_pattern(kLargeInput);
+  // Much output on both streams before the child reads a byte, so that it waits for its output
+  // to be drained while its input waits to be written.
+  const auto writes_first =
+      expect_success(feed_stand_in(input, {"--stderr-bytes=3000000", "--stdout-bytes=2000000",
+                                           "--copy-stdin", "--stderr-bytes=1000000"}));
+  EXPECT_EQ(writes_first.stdout_bytes.size(), 2000000 + input.size());
+  EXPECT_TRUE(writes_first.stdout_bytes == stand_in::pattern(2000000) + input)
+      << "bytes lost or out of order";
+
+  // All input read before the child writes a byte.
+  const auto reads_first = expect_success(
+      feed_stand_in(input, {"--stdin", "--stderr-bytes=3000000", "--stdout-bytes=2000000"}));
+  EXPECT_TRUE(reads_first.stdout_bytes == "other input, " + std::to_string(input.size()) +
+                                              " bytes\n" + stand_in::pattern(2000000))
+      << "bytes lost or out of order";
+}
+
+TEST(RunProgram, AChildThatLeavesItsInputUnreadGivesItsOwnOutcome) {
+  // Writing stops when the child ends or closes its input; the streams are still drained whole.
+  const std::string input = input_pattern(kLargeInput);
+  const auto ends_at_once = expect_success(feed_stand_in(input, {"--stdout=done"}));
+  EXPECT_EQ(ends_at_once.stdout_bytes, "done");
+
+  const auto fails = feed_stand_in(input, {"--stderr=refused", "--exit=3"});
+  const auto* failed = std::get_if<ProcessFailed>(&fails);
+  ASSERT_NE(failed, nullptr) << "outcome index " << fails.index();
+  EXPECT_EQ(failed->status, 3);
+  EXPECT_EQ(failed->stderr_bytes, "refused");
+
+  const auto closes_and_writes_on = expect_success(
+      feed_stand_in(input, {"--close-stdin", "--stderr-bytes=3000000", "--stdout-bytes=3000000"}));
+  EXPECT_TRUE(closes_and_writes_on.stdout_bytes == stand_in::pattern(3000000))
+      << "bytes lost or out of order";
+}
+
 TEST(RunProgram, ProgramNotOnPathGivesTheOsErrorOfAMissingFile) {
   const auto outcome = run_program("quorvane-no-such-program-on-path", {});
   const auto* not_started = std::get_if<ProcessNotStarted>(&outcome);
@@ -198,10 +274,15 @@ TEST(RunProgram, LeavesNoDescriptorOpenInTheCaller) {
                     "RunProgramOnWindows.LeavesNoHandleOpenInTheCaller shows the same";
   }
   const auto before = open_descriptor_count();
+  const std::string unread_input = input_pattern(1000000);
   for (int i = 0; i < 20; ++i) {
     run_stand_in({"--stdout=out", "--stderr=err"});
     run_stand_in({"--exit=1"});
     run_program("quorvane-no-such-program-on-path", {});
+    run_program("quorvane-no-such-program-on-path", {}, {}, "input");
+    feed_stand_in("input", {"--copy-stdin"});
+    feed_stand_in("", {"--stdin"});
+    feed_stand_in(unread_input, {"--exit=1"});
   }
   EXPECT_EQ(open_descriptor_count(), before);
 }
@@ -220,24 +301,40 @@ std::map<int, std::string> parse_fd_listing(const std::string& listing) {
   return targets;
 }
 
-TEST(RunProgram, ChildHoldsNoOtherEndOfItsOutputPipes) {
+TEST(RunProgram, ChildHoldsNoOtherEndOfItsPipes) {
   if (kIsWindows) {
     GTEST_SKIP() << "a POSIX shell lists its descriptors in /proc; "
                     "RunProgramOnWindows.OnlyTheThreeStandardHandlesAreInherited shows the same";
   }
-  // "; true" keeps the shell alive, so the listing shows the shell's descriptors, not ls's.
-  const auto result = expect_success(run_shell("ls -l /proc/$$/fd; true"));
-  const auto targets = parse_fd_listing(result.stdout_bytes);
-  ASSERT_TRUE(targets.contains(0) && targets.contains(1) && targets.contains(2))
-      << result.stdout_bytes;
-  EXPECT_EQ(targets.at(0), "/dev/null");
-  EXPECT_TRUE(targets.at(1).starts_with("pipe:")) << targets.at(1);
-  EXPECT_TRUE(targets.at(2).starts_with("pipe:")) << targets.at(2);
-  EXPECT_NE(targets.at(1), targets.at(2));
-  for (const auto& [fd, target] : targets) {
-    if (fd <= 2) continue;
-    EXPECT_NE(target, targets.at(1)) << "fd " << fd << " is a copy of an output pipe";
-    EXPECT_NE(target, targets.at(2)) << "fd " << fd << " is a copy of an output pipe";
+  // Without input, stdin is the null device; with it, a pipe of its own, whose write end the
+  // child must not hold (it would never see the end of its input).
+  for (const std::optional<std::string_view> input :
+       {std::optional<std::string_view>(), std::optional<std::string_view>("")}) {
+    SCOPED_TRACE(input ? "with input" : "without input");
+    // "; true" keeps the shell alive, so the listing shows the shell's descriptors, not ls's.
+    const auto result = expect_success(run_shell("ls -l /proc/$$/fd; true", input));
+    const auto targets = parse_fd_listing(result.stdout_bytes);
+    ASSERT_TRUE(targets.contains(0) && targets.contains(1) && targets.contains(2))
+        << result.stdout_bytes;
+    if (input) {
+      EXPECT_TRUE(targets.at(0).starts_with("pipe:")) << targets.at(0);
+    } else {
+      EXPECT_EQ(targets.at(0), "/dev/null");
+    }
+    EXPECT_TRUE(targets.at(1).starts_with("pipe:")) << targets.at(1);
+    EXPECT_TRUE(targets.at(2).starts_with("pipe:")) << targets.at(2);
+    EXPECT_NE(targets.at(0), targets.at(1));
+    EXPECT_NE(targets.at(0), targets.at(2));
+    EXPECT_NE(targets.at(1), targets.at(2));
+    for (const auto& [fd, target] : targets) {
+      if (fd <= 2) continue;
+      // The null device may be open anywhere; a pipe of ours must not be.
+      for (int standard = 0; standard <= 2; ++standard) {
+        if (!targets.at(standard).starts_with("pipe:")) continue;
+        EXPECT_NE(target, targets.at(standard))
+            << "fd " << fd << " is a copy of standard descriptor " << standard;
+      }
+    }
   }
 }
 
