@@ -7,15 +7,18 @@
 
 #include <fmt/format.h>
 
+#include "git/commit_name.hpp"
+#include "git/diff_settings.hpp"
 #include "git/git_run.hpp"
-#include "git/revision_check.hpp"
 
 namespace quorvane {
 namespace {
 
-// The diff step's message for a git run that did not succeed, or nothing when it did. The check
-// of the revision belongs to the step, so it fails in the same forms.
-std::optional<Failure> diff_step_failure(const GitOutcome& outcome) {
+// The diff step's message for a git run that did not succeed, or nothing when it did. The
+// resolution of the revision and the reading of the settings belong to the step, so they fail in
+// the same forms.
+template <class Outcome>
+std::optional<Failure> diff_step_failure(const Outcome& outcome) {
   if (const auto* not_started = std::get_if<GitNotStarted>(&outcome)) {
     return Failure{fmt::format("git diff: {}", not_started->message)};
   }
@@ -38,21 +41,19 @@ ChangedLines strip_show_prefix(ChangedLines lines, std::string_view prefix) {
 
 Result<ChangedLines> changed_lines_since(const std::filesystem::path& project_dir,
                                          std::string_view revision) {
-  if (auto failure = diff_step_failure(check_names_one_commit(project_dir, revision))) {
-    return std::move(*failure);
-  }
-  // Every option that the user's configuration could change is given, so that the output has the
-  // one form the reader knows: "a/" and "b/" prefixes, paths from the repository's top, no
-  // context lines between hunks, and the files' own text rather than a converter's or an external
-  // program's. The revision comes after --end-of-options so that a value beginning with "-" is
-  // read as a revision, never as an option (such as --output=FILE, which would make git write a
-  // file), and before "--" so that it is read as a revision, never as a path: a folder's name
-  // would otherwise diff the uncommitted edits below it, and a branch named like a folder would
-  // be ambiguous.
-  auto diff = run_git(
-      project_dir, {"diff", "--unified=0", "--no-color", "--no-ext-diff", "--no-textconv",
-                    "--no-relative", "--src-prefix=a/", "--dst-prefix=b/", "--inter-hunk-context=0",
-                    "--end-of-options", std::string(revision), "--"});
+  const auto commit = resolve_commit(project_dir, revision);
+  if (auto failure = diff_step_failure(commit)) return std::move(*failure);
+  auto settings = pinned_diff_settings(project_dir);
+  if (auto failure = diff_step_failure(settings)) return std::move(*failure);
+
+  std::vector<std::string> arguments = std::move(std::get<std::vector<std::string>>(settings));
+  arguments.emplace_back("diff");
+  const auto& options = pinned_diff_options();
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  // The commit comes after --end-of-options, so that it is never read as an option, and before
+  // "--", so that it is never read as a path.
+  arguments.insert(arguments.end(), {"--end-of-options", std::get<CommitName>(commit).hash, "--"});
+  auto diff = run_git(project_dir, arguments);
   if (auto failure = diff_step_failure(diff)) return std::move(*failure);
   ChangedLines lines = read_added_lines(std::get<GitSucceeded>(diff).stdout_text);
 

@@ -1,37 +1,26 @@
 #include "git/changed_requirements.hpp"
 
-#include <array>
 #include <optional>
 #include <utility>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "git/blob_answer.hpp"
+#include "git/commit_name.hpp"
 #include "git/git_run.hpp"
-#include "git/revision_check.hpp"
 #include "manifest/schema.hpp"
+#include "support/text.hpp"
 
 namespace quorvane {
 namespace {
 
 constexpr std::string_view kManifestFileName = "quorvane.toml";
 
-// What git show says when the manifest is missing at the revision, which makes every requirement
-// new. The revision has been checked to name a commit, so git's message is about the path: one
-// that failed to read the revision would repeat it, and could hold any of these texts.
-bool says_manifest_absent(std::string_view git_stderr) {
-  static constexpr std::array<std::string_view, 4> kAbsentTexts = {
-      "exists on disk, but not in", "does not exist in", "does not exist", "path '"};
-  for (const auto text : kAbsentTexts) {
-    if (git_stderr.find(text) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-// The show step's message for a git run that did not succeed, or nothing when it did. The check
-// of the revision belongs to the step, so it fails in the same forms.
-std::optional<Failure> show_step_failure(std::string_view revision_path,
-                                         const GitOutcome& outcome) {
+// The show step's message for a git run that did not succeed, or nothing when it did. The
+// resolution of the revision belongs to the step, so it fails in the same forms.
+template <class Outcome>
+std::optional<Failure> show_step_failure(std::string_view revision_path, const Outcome& outcome) {
   if (const auto* not_started = std::get_if<GitNotStarted>(&outcome)) {
     return Failure{git_show_error(revision_path, not_started->message)};
   }
@@ -43,21 +32,32 @@ std::optional<Failure> show_step_failure(std::string_view revision_path,
 
 Result<TitleMap> titles_at_revision(const std::filesystem::path& project_dir,
                                     std::string_view revision) {
+  // Messages name the revision as the user wrote it.
   const std::string revision_path = fmt::format("{}:./{}", revision, kManifestFileName);
-  // A range would pass: git show "A..B:./quorvane.toml" prints nothing and succeeds.
-  if (auto failure =
-          show_step_failure(revision_path, check_names_one_commit(project_dir, revision))) {
-    return std::move(*failure);
-  }
-  // As for the diff: a revision beginning with "-" must not reach git as an option.
-  auto shown = run_git(project_dir, {"show", "--end-of-options", revision_path});
-  if (const auto* failed = std::get_if<GitFailed>(&shown);
-      failed != nullptr && says_manifest_absent(failed->stderr_text)) {
-    return TitleMap{};
-  }
+  const auto commit = resolve_commit(project_dir, revision);
+  if (auto failure = show_step_failure(revision_path, commit)) return std::move(*failure);
+
+  // The manifest as it was at the commit, read as the work tree reads it: through symbolic links
+  // inside the commit's tree (a manifest kept elsewhere and linked in place is common). git show
+  // would print a link's own text. The name holds a full hash and no line break, so it is one
+  // line of input.
+  const std::string object_name =
+      fmt::format("{}:./{}", std::get<CommitName>(commit).hash, kManifestFileName);
+  auto shown = run_git_keeping_output_bytes(
+      project_dir, {"cat-file", "--batch", "--follow-symlinks"}, object_name + "\n");
   if (auto failure = show_step_failure(revision_path, shown)) return std::move(*failure);
+  const auto answer = read_blob_answer(std::get<GitSucceeded>(shown).stdout_text);
+  if (const auto* unreadable = std::get_if<UnreadableAnswer>(&answer)) {
+    return Failure{
+        git_show_error(revision_path, fmt::format("unexpected answer of git cat-file: {}\n",
+                                                  decode_utf8_lossy(unreadable->header)))};
+  }
+  // Missing, a link that leads out of the tree or to nothing, or no file: absent, so every
+  // requirement is new.
+  const auto* found = std::get_if<BlobFound>(&answer);
+  if (found == nullptr) return TitleMap{};
   // An old manifest that no longer parses counts as absent: nothing in it can be compared.
-  auto old_titles = parse_requirement_titles(std::get<GitSucceeded>(shown).stdout_text);
+  auto old_titles = parse_requirement_titles(decode_utf8_lossy(found->bytes));
   if (!old_titles) return TitleMap{};
   return std::move(old_titles).value();
 }

@@ -9,31 +9,62 @@
 namespace quorvane {
 namespace {
 
-// git translates its messages, and the "absent manifest" texts we match are its English ones. C
-// pins the language whatever the user's locale. LANGUAGE goes too: gettext ranks it above LC_ALL,
-// and not every gettext build ignores it under C.
+// git translates its messages, and texts we quote are best read in one language. C pins the
+// language whatever the user's locale. LANGUAGE goes too: gettext ranks it above LC_ALL, and not
+// every gettext build ignores it under C.
+//
+// The rest is what git itself clears when it works in another repository (the list of
+// `git rev-parse --local-env-vars`): git exports GIT_DIR to a hook in a linked worktree and
+// GIT_INDEX_FILE to every pre-commit hook, and either would make git compare another repository
+// or index than the one that holds the project, and say nothing. The configuration variables
+// among them would carry `git -c` settings of whoever started us. Besides those: the variables
+// that change what git diff prints (context lines, an external program), and a tree to read
+// attributes from in place of the work tree's.
 platform::EnvironmentChange git_environment() {
-  return platform::EnvironmentChange{{{"LC_ALL", "C"}}, {"LANGUAGE"}};
+  return platform::EnvironmentChange{
+      {{"LC_ALL", "C"}},
+      {"LANGUAGE",
+       // git rev-parse --local-env-vars
+       "GIT_ALTERNATE_OBJECT_DIRECTORIES", "GIT_CONFIG", "GIT_CONFIG_PARAMETERS",
+       "GIT_CONFIG_COUNT", "GIT_OBJECT_DIRECTORY", "GIT_DIR", "GIT_WORK_TREE",
+       "GIT_IMPLICIT_WORK_TREE", "GIT_GRAFT_FILE", "GIT_INDEX_FILE", "GIT_NO_REPLACE_OBJECTS",
+       "GIT_REPLACE_REF_BASE", "GIT_PREFIX", "GIT_INTERNAL_SUPER_PREFIX", "GIT_SHALLOW_FILE",
+       "GIT_COMMON_DIR",
+       // what git diff and name lookup read besides
+       "GIT_DIFF_OPTS", "GIT_EXTERNAL_DIFF", "GIT_ATTR_SOURCE"}};
 }
 
-}  // namespace
-
-GitOutcome run_git(const std::filesystem::path& project_dir,
-                   const std::vector<std::string>& arguments) {
+GitOutcome run(const std::filesystem::path& project_dir, const std::vector<std::string>& arguments,
+               std::optional<std::string_view> input, bool decode_output) {
   std::vector<std::string> full_arguments{"-C", platform::path_bytes(project_dir)};
   full_arguments.insert(full_arguments.end(), arguments.begin(), arguments.end());
   return std::visit(
-      [](auto&& outcome) -> GitOutcome {
+      [decode_output](auto&& outcome) -> GitOutcome {
         using Kind = std::decay_t<decltype(outcome)>;
         if constexpr (std::is_same_v<Kind, platform::ProcessNotStarted>) {
           return GitNotStarted{std::move(outcome.message)};
         } else if constexpr (std::is_same_v<Kind, platform::ProcessFailed>) {
           return GitFailed{decode_utf8_lossy(outcome.stderr_bytes)};
         } else {
+          if (!decode_output) return GitSucceeded{std::move(outcome.stdout_bytes)};
           return GitSucceeded{decode_utf8_lossy(outcome.stdout_bytes)};
         }
       },
-      platform::run_program("git", full_arguments, git_environment()));
+      platform::run_program("git", full_arguments, git_environment(), input));
+}
+
+}  // namespace
+
+GitOutcome run_git(const std::filesystem::path& project_dir,
+                   const std::vector<std::string>& arguments,
+                   std::optional<std::string_view> input) {
+  return run(project_dir, arguments, input, true);
+}
+
+GitOutcome run_git_keeping_output_bytes(const std::filesystem::path& project_dir,
+                                        const std::vector<std::string>& arguments,
+                                        std::optional<std::string_view> input) {
+  return run(project_dir, arguments, input, false);
 }
 
 }  // namespace quorvane

@@ -94,6 +94,34 @@ TEST(LintChangedSince, ManifestAbsentAtTheRevisionCountsEveryRequirement) {
   }
 }
 
+// A manifest kept in another folder and linked in place: git would print the link's own text, which
+// does not parse and would make every requirement new.
+TEST(LintChangedSince, ManifestTrackedAsALinkIsComparedThroughIt) {
+  if (const auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
+  GitRepo repo;
+  const std::string manifest =
+      "[[requirements]]\nid = \"REQ-1\"\ntitle = \"Users sign in with email\"\n"
+      "[[requirements]]\nid = \"REQ-2\"\ntitle = \"Sessions expire after idle time\"\n";
+  repo.write("config/quorvane.toml", manifest);
+  std::filesystem::create_directories(repo.path() / "proj");
+  std::filesystem::create_symlink("../config/quorvane.toml", repo.path() / "proj/quorvane.toml");
+  repo.commit_all("base");
+  const auto project = repo.path() / "proj";
+
+  const auto unchanged = testing::lint_requirements(repo, project, "HEAD");
+  EXPECT_EQ(unchanged.text, "");
+  EXPECT_EQ(unchanged.json, "");
+
+  repo.write("config/quorvane.toml",
+             "[[requirements]]\nid = \"REQ-1\"\ntitle = \"Users sign in with a passkey\"\n"
+             "[[requirements]]\nid = \"REQ-2\"\ntitle = \"Sessions expire after idle time\"\n");
+  const std::string queued =
+      "### REQ-1\n- Title: Users sign in with a passkey\n- Required stages: doc, impl, unit\n\n";
+  const auto retitled = testing::lint_requirements(repo, project, "HEAD");
+  EXPECT_EQ(retitled.text, queued);
+  EXPECT_EQ(retitled.json, queued);
+}
+
 TEST(ReviewChangedSince, KeepsOnlyTagsOnAddedLines) {
   if (const auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
   GitRepo repo;
@@ -230,7 +258,10 @@ TEST_F(SinceBase, EmptyRevisionIsRefusedBeforeAnythingIsReadOrStarted) {
 struct FailureCase {
   std::string command;
   std::string revision;
-  std::string message_start;  // of standard error; the rest is git's and ends with a line break
+  // Of standard error, which is the message and a line break. Between the two there may be only
+  // what git's message names by hash.
+  std::string message_start;
+  std::string message_end = "";
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -239,61 +270,74 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class RevisionThatFails : public SinceBase, public ::testing::WithParamInterface<FailureCase> {};
 
-// Each text names no commit, so each run ends with the message of the git step, in text and in
-// JSON alike, and writes no report.
+// Each text names no commit, so each run ends with the message of the git step, which names the
+// text as the user wrote it, in text and in JSON alike, and writes no report.
 TEST_P(RevisionThatFails, EndsWithTheMessageOfTheGitStep) {
   const FailureCase& c = GetParam();
   for (const ProcessResult& result : in_both_forms({c.command, "--changed-since", c.revision})) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
+    if (c.message_end.empty()) {
+      EXPECT_EQ(result.err, c.message_start);
+      continue;
+    }
     EXPECT_TRUE(result.err.starts_with(c.message_start)) << result.err;
-    EXPECT_TRUE(result.err.ends_with("\n\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(c.message_end)) << result.err;
   }
 }
 
+// What git says of a text that is no object's name.
+FailureCase no_object(const std::string& command, const std::string& revision) {
+  const std::string step =
+      command == "lint" ? "git show " + revision + ":./quorvane.toml: " : "git diff failed: ";
+  return {command, revision, step + "fatal: Not a valid object name " + revision + "\n\n"};
+}
+
+// What git says of an object that is no commit.
+FailureCase no_commit(const std::string& command, const std::string& revision) {
+  const std::string step =
+      command == "lint" ? "git show " + revision + ":./quorvane.toml: " : "git diff failed: ";
+  return {command, revision, step + "error: object ",
+          "fatal: Not a valid commit name " + revision + "\n\n"};
+}
+
 const FailureCase kFailureCases[] = {
-    {"lint", "nope",
-     "git show nope:./quorvane.toml: fatal: Not a valid object name nope^{commit}\n\n"},
-    {"review", "nope", "git diff failed: fatal: Not a valid object name nope^{commit}\n\n"},
-    // git repeats the revision in its message: these would read as "the manifest is absent".
-    {"lint", "does not exist",
-     "git show does not exist:./quorvane.toml: fatal: Not a valid object name does not exist"},
-    {"lint", "path 'x", "git show path 'x:./quorvane.toml: fatal: Not a valid object name path 'x"},
-    {"lint", "exists on disk, but not in",
-     "git show exists on disk, but not in:./quorvane.toml: fatal: Not a valid object name"},
-    {"review", "does not exist", "git diff failed: fatal: "},
-    // git's own wording of a missing path, from a revision that names a folder, not a commit.
-    {"lint", "base:docs", "git show base:docs:./quorvane.toml: fatal: path 'docs^{commit}'"},
+    no_object("lint", "nope"),
+    no_object("review", "nope"),
+    // git repeats the revision in its message: these must not read as "the manifest is absent".
+    no_object("lint", "does not exist"),
+    no_object("lint", "path 'x"),
+    no_object("lint", "exists on disk, but not in"),
+    no_object("review", "does not exist"),
     // Folders and files of the project, with uncommitted edits below them: no path filter.
-    {"review", "docs", "git diff failed: fatal: "},
-    {"review", ".", "git diff failed: fatal: "},
-    {"review", "docs/a.md", "git diff failed: fatal: "},
-    {"lint", "docs", "git show docs:./quorvane.toml: fatal: Not a valid object name docs^{commit}"},
+    no_object("review", "docs"),
+    no_object("review", "."),
+    no_object("review", "docs/a.md"),
+    no_object("lint", "docs"),
     // Ranges and exclusions name more than one commit. git would take each of them: git show
     // prints nothing for "base..HEAD:./quorvane.toml", and git diff compares something else.
-    {"lint", "base..HEAD",
-     "git show base..HEAD:./quorvane.toml: fatal: Not a valid object name base..HEAD^{commit}\n\n"},
-    {"lint", "base...HEAD",
-     "git show base...HEAD:./quorvane.toml: fatal: Not a valid object name "
-     "base...HEAD^{commit}\n\n"},
-    {"lint", "^base",
-     "git show ^base:./quorvane.toml: fatal: Not a valid object name ^base^{commit}\n\n"},
-    {"review", "base..HEAD",
-     "git diff failed: fatal: Not a valid object name base..HEAD^{commit}\n\n"},
-    {"review", "base...HEAD",
-     "git diff failed: fatal: Not a valid object name base...HEAD^{commit}\n\n"},
-    {"review", "^base", "git diff failed: fatal: Not a valid object name ^base^{commit}\n\n"},
-    // A tree names no commit, though git diff compares with it and git show reads files of it.
-    {"lint", "base^{tree}", "git show base^{tree}:./quorvane.toml: error: "},
-    {"review", "base^{tree}", "git diff failed: error: "},
-    {"review", "base:docs", "git diff failed: fatal: path 'docs^{commit}'"},
+    no_object("lint", "base..HEAD"),
+    no_object("lint", "base...HEAD"),
+    no_object("lint", "^base"),
+    no_object("review", "base..HEAD"),
+    no_object("review", "base...HEAD"),
+    no_object("review", "^base"),
+    no_object("review", "base^!"),
+    // A tree or a file names no commit, though git diff compares with a tree and git show reads
+    // files of it.
+    no_commit("lint", "base^{tree}"),
+    no_commit("review", "base^{tree}"),
+    no_commit("lint", "base:docs"),
+    no_commit("review", "base:docs"),
+    no_commit("lint", "base:docs/a.md"),
+    no_commit("review", "base:docs/a.md"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RevisionThatFails, ::testing::ValuesIn(kFailureCases));
 
 // Each name of the base commit narrows alike: a branch (one named like a folder is the branch,
 // not the folder), tags light and annotated, its full hash, HEAD~1 and HEAD^ once a commit
-// follows it, and @{upstream} of a branch that tracks it.
+// follows it, @{upstream} of a branch that tracks it, and a search of the commit messages.
 TEST_F(SinceBase, EveryNameOfTheBaseCommitNarrowsAlike) {
   repo_.git({"branch", "docs", "base"});
   repo_.git({"branch", "tracked", "base"});
@@ -305,7 +349,7 @@ TEST_F(SinceBase, EveryNameOfTheBaseCommitNarrowsAlike) {
   repo_.git({"branch", "--set-upstream-to=tracked"});
   for (const std::string& revision :
        {std::string("docs"), std::string("base"), std::string("v1"), hash, std::string("HEAD~1"),
-        std::string("HEAD^"), std::string("@{upstream}")}) {
+        std::string("HEAD^"), std::string("@{upstream}"), std::string(":/base")}) {
     SCOPED_TRACE(revision);
     const auto placements = testing::review_placements(repo_, repo_.path(), revision);
     EXPECT_EQ(placements.text, kPlacedSinceBase);
@@ -314,6 +358,20 @@ TEST_F(SinceBase, EveryNameOfTheBaseCommitNarrowsAlike) {
     EXPECT_EQ(requirements.text, kQueuedSinceBase);
     EXPECT_EQ(requirements.json, kQueuedSinceBase);
   }
+}
+
+// A short hash that the base commit and a tree share names the commit, even for a user whose
+// configuration prefers trees: compared with the tree, every line would be new, and read from it,
+// the manifest absent.
+TEST_F(SinceBase, AShortHashSharedWithATreeNamesTheCommit) {
+  const testing::SharedShortHash shared = testing::commit_and_tree_sharing_a_prefix(repo_);
+  repo_.configure("core.disambiguate", "tree");
+  const auto placements = testing::review_placements(repo_, repo_.path(), shared.prefix);
+  EXPECT_EQ(placements.text, kPlacedSinceBase);
+  EXPECT_EQ(placements.json, kPlacedSinceBase);
+  const auto requirements = testing::lint_requirements(repo_, repo_.path(), shared.prefix);
+  EXPECT_EQ(requirements.text, kQueuedSinceBase);
+  EXPECT_EQ(requirements.json, kQueuedSinceBase);
 }
 
 // A git first on PATH that writes the arguments of each call to a log, one call a line with "|"
@@ -366,12 +424,14 @@ std::filesystem::path git_on(const std::string& path) {
   return {};
 }
 
-// The check that REF names one commit is each run's first git call, so that git reads REF as
-// nothing else before it is refused; a refused REF is its only one. An accepted REF goes on to
-// the run's own calls unchanged.
-TEST_F(SinceBase, TheRevisionIsCheckedBeforeAnyOtherGitCall) {
+// REF is resolved to the one commit it names by each run's first git call, so that git reads REF
+// as nothing else before it is refused; a refused REF makes it the only one. Every later call
+// is given the commit's full hash, never REF again: read anew, REF could name something else.
+TEST_F(SinceBase, TheRevisionIsResolvedOnceBeforeAnyOtherGitCall) {
   const LoggingGit git(git_on(own_path()));
   const Variables variables = {{"PATH", git.folder() + ":" + own_path()}};
+  const std::string line = repo_.git({"rev-parse", "base"});
+  const std::string hash = line.substr(0, line.find('\n'));
   for (const std::string command : {"lint", "review"}) {
     for (const std::string revision : {"base..HEAD", "base...HEAD", "^base", "nope", "base"}) {
       SCOPED_TRACE(command + " --changed-since " + revision);
@@ -379,7 +439,10 @@ TEST_F(SinceBase, TheRevisionIsCheckedBeforeAnyOtherGitCall) {
           repo_.run_quorvane(repo_.path(), {command, "--changed-since", revision}, variables);
       const std::vector<std::string> calls = git.take_calls();
       ASSERT_FALSE(calls.empty());
-      EXPECT_EQ(calls.front(), "cat-file|-e|--end-of-options|" + revision + "^{commit}|");
+      EXPECT_EQ(calls.front(),
+                "-c|core.disambiguate=committish|merge-base|--independent|"
+                "--end-of-options|" +
+                    revision + "|");
       if (revision != "base") {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(calls.size(), 1u) << calls.back();
@@ -387,13 +450,14 @@ TEST_F(SinceBase, TheRevisionIsCheckedBeforeAnyOtherGitCall) {
       }
       EXPECT_EQ(result.status, 0) << result.err;
       if (command == "lint") {
-        EXPECT_EQ(calls, (std::vector<std::string>{calls.front(),
-                                                   "show|--end-of-options|base:./quorvane.toml|"}));
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{calls.front(), "cat-file|--batch|--follow-symlinks|"}));
       } else {
-        ASSERT_EQ(calls.size(), 3u);
-        EXPECT_TRUE(calls[1].starts_with("diff|")) << calls[1];
-        EXPECT_TRUE(calls[1].ends_with("|--end-of-options|base|--|")) << calls[1];
-        EXPECT_EQ(calls[2], "rev-parse|--show-prefix|");
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_EQ(calls[1], "config|--list|--null|--name-only|");
+        EXPECT_TRUE(calls[2].starts_with("-c|core.bigFileThreshold=512m|diff|")) << calls[2];
+        EXPECT_TRUE(calls[2].ends_with("|--end-of-options|" + hash + "|--|")) << calls[2];
+        EXPECT_EQ(calls[3], "rev-parse|--show-prefix|");
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,65 @@ TEST(ChangedRequirementsSince, EveryRequirementCountsWhenTheOldManifestIsMissing
   }
 }
 
+// A manifest kept elsewhere in the repository and linked in place is read at the revision as the
+// work tree reads it, through the links inside the revision's tree. A link that leads out of the
+// tree, or to nothing there, is a manifest that was absent.
+TEST(ChangedRequirementsSince, ManifestTrackedAsALinkIsReadThroughIt) {
+  if (auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
+  struct Link {
+    const char* path;    // below the repository's top
+    const char* target;  // as the link holds it
+  };
+  // config/quorvane.toml in the base: with today's titles, with B's old title, or none.
+  enum class Target { Unchanged, Retitled, Missing };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;  // committed in the base
+    Target target;
+    ChangedRequirements expected;
+  };
+  const Link plain_link = {"proj/quorvane.toml", "../config/quorvane.toml"};
+  const Case cases[] = {
+      {"unchanged", {plain_link}, Target::Unchanged, {}},
+      {"retitled", {plain_link}, Target::Retitled, {"B"}},
+      {"through a link to a link",
+       {{"proj/quorvane.toml", "manifest.toml"}, {"proj/manifest.toml", "../config/quorvane.toml"}},
+       Target::Retitled,
+       {"B"}},
+      {"through a linked folder",
+       {{"proj/quorvane.toml", "settings/quorvane.toml"}, {"proj/settings", "../config"}},
+       Target::Retitled,
+       {"B"}},
+      {"to nothing at the revision", {plain_link}, Target::Missing, {"A", "B"}},
+      {"out of the tree",
+       {{"proj/quorvane.toml", "../../config/quorvane.toml"}},
+       Target::Retitled,
+       {"A", "B"}},
+  };
+  const std::string current =
+      requirement("A", "title = \"Kept\"\n") + requirement("B", "title = \"New\"\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GitRepo repo;
+    repo.write("proj/other.txt", "x\n");
+    if (c.target == Target::Unchanged) repo.write("config/quorvane.toml", current);
+    if (c.target == Target::Retitled) {
+      repo.write("config/quorvane.toml",
+                 requirement("A", "title = \"Kept\"\n") + requirement("B", "title = \"Old\"\n"));
+    }
+    for (const auto& link : c.links) {
+      std::filesystem::create_directories((repo.path() / link.path).parent_path());
+      std::filesystem::create_symlink(link.target, repo.path() / link.path);
+    }
+    const auto base = repo.commit_all("base");
+
+    // The work tree's manifest, as the lint run hands it over, is today's in every case.
+    const auto changed = changed_requirements_since(repo.path() / "proj", base, current);
+    ASSERT_TRUE(changed.ok()) << changed.error();
+    EXPECT_EQ(changed.value(), c.expected);
+  }
+}
+
 TEST(ChangedRequirementsSince, ReadsTheManifestOfTheProjectDirectoryNotOfTheRepositoryTop) {
   if (auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
   GitRepo repo;
@@ -144,9 +204,9 @@ TEST(ChangedRequirementsSince, UnknownRevisionIsAnError) {
     const auto changed =
         changed_requirements_since(repo.path(), revision, manifest_in(repo.path()));
     ASSERT_FALSE(changed.ok());
-    EXPECT_TRUE(changed.error().starts_with("git show " + revision + ":./quorvane.toml: fatal: "))
+    EXPECT_TRUE(changed.error().starts_with("git show " + revision + ":./quorvane.toml: "))
         << changed.error();
-    EXPECT_TRUE(changed.error().ends_with("\n")) << changed.error();
+    EXPECT_TRUE(changed.error().ends_with(" name " + revision + "\n")) << changed.error();
   }
 }
 

@@ -1,9 +1,10 @@
 // What environment git gets is shown by the stand-in child program posing as `git` and printing
 // its own. It is found through PATH, so the check runs in a child of this test program whose PATH
-// holds only the stand-in and whose locale variables are set the way a user abroad would have
-// them.
+// holds only the stand-in, whose locale variables are set the way a user abroad would have them,
+// and which has the variables that a hook gets from git.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +26,37 @@ std::vector<std::string> sorted(std::vector<std::string> entries) {
   return entries;
 }
 
+// What git is started without: the locale variables that would translate its messages, and those
+// that would point it at another repository, index or object store, or change its settings and
+// its diff.
+const std::vector<std::string> kRemoved = {"LC_ALL",
+                                           "LANGUAGE",
+                                           "GIT_DIR",
+                                           "GIT_WORK_TREE",
+                                           "GIT_INDEX_FILE",
+                                           "GIT_COMMON_DIR",
+                                           "GIT_OBJECT_DIRECTORY",
+                                           "GIT_ALTERNATE_OBJECT_DIRECTORIES",
+                                           "GIT_CONFIG_PARAMETERS",
+                                           "GIT_CONFIG_COUNT",
+                                           "GIT_DIFF_OPTS",
+                                           "GIT_EXTERNAL_DIFF",
+                                           "GIT_PREFIX",
+                                           "GIT_ATTR_SOURCE"};
+
+// Names compare as the system compares them: on Windows a variable is one whatever its case.
+bool same_name(std::string a, std::string b) {
+  if (platform::kIsWindows) {
+    for (std::string* text : {&a, &b}) {
+      std::transform(text->begin(), text->end(), text->begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+  }
+  return a == b;
+}
+
 // Disabled: meaningful only inside the child started below.
-TEST(GitEnvironmentChild, DISABLED_CLocaleWithoutLanguageAndAllElseInherited) {
+TEST(GitEnvironmentChild, DISABLED_CLocaleWithoutOtherRepositoriesAndAllElseInherited) {
   testing::TempProject project;
   const auto outcome = run_git(project.path(), {"diff"});
   const auto* succeeded = std::get_if<GitSucceeded>(&outcome);
@@ -35,29 +65,47 @@ TEST(GitEnvironmentChild, DISABLED_CLocaleWithoutLanguageAndAllElseInherited) {
   std::vector<std::string> expected;
   for (const std::string& entry : testing::own_environment()) {
     const std::string name = entry.substr(0, entry.find('=', 1));
-    if (name != "LC_ALL" && name != "LANGUAGE") expected.push_back(entry);
+    if (std::none_of(kRemoved.begin(), kRemoved.end(),
+                     [&](const std::string& removed) { return same_name(name, removed); })) {
+      expected.push_back(entry);
+    }
   }
   expected.push_back("LC_ALL=C");
   EXPECT_EQ(sorted(testing::stand_in::records(succeeded->stdout_text)), sorted(expected));
 }
 
-TEST(GitEnvironment, GitRunsInTheCLocaleWithTheRestOfTheEnvironmentUnchanged) {
+TEST(GitEnvironment, GitRunsInTheCLocaleWithoutOtherRepositoriesAndTheRestUnchanged) {
   testing::TempProject fake_bin;
   const auto fake_git = fake_bin.path() / (platform::kIsWindows ? "git.exe" : "git");
   std::filesystem::copy_file(platform::path_from_utf8(QUORVANE_STAND_IN), fake_git);
   const auto self = testing::running_program();
-  const auto result =
-      testing::run_process(platform::path_bytes(self),
-                           {platform::path_bytes(self), "--gtest_also_run_disabled_tests",
-                            "--gtest_filter=GitEnvironmentChild.*"},
-                           testing::RunOptions{{},
-                                               {{"PATH", platform::path_bytes(fake_bin.path())},
-                                                {testing::stand_in::kActionsVariable, "--env-all"},
-                                                {"LANG", "de_DE.UTF-8"},
-                                                {"LC_ALL", "de_DE.UTF-8"},
-                                                {"LC_MESSAGES", "de_DE.UTF-8"},
-                                                {"LANGUAGE", "de:fr"},
-                                                {"QUORVANE_TEST_KEPT", "kept"}}});
+  const auto result = testing::run_process(
+      platform::path_bytes(self),
+      {platform::path_bytes(self), "--gtest_also_run_disabled_tests",
+       "--gtest_filter=GitEnvironmentChild.*"},
+      testing::RunOptions{{},
+                          {{"PATH", platform::path_bytes(fake_bin.path())},
+                           {testing::stand_in::kActionsVariable, "--env-all"},
+                           {"LANG", "de_DE.UTF-8"},
+                           {"LC_ALL", "de_DE.UTF-8"},
+                           {"LC_MESSAGES", "de_DE.UTF-8"},
+                           {"LANGUAGE", "de:fr"},
+                           // As git gives them to a hook in a linked worktree, and a caller's
+                           // `git -c` settings.
+                           {"GIT_DIR", "/elsewhere/.git/worktrees/wt"},
+                           {"GIT_INDEX_FILE", "/elsewhere/.git/worktrees/wt/index.lock"},
+                           {"GIT_CONFIG_PARAMETERS", "'diff.renames'='false'"},
+                           {"GIT_CONFIG_COUNT", "1"},
+                           // Inert without its count, so it is passed on like any other.
+                           {"GIT_CONFIG_KEY_0", "diff.renames"},
+                           // Windows has one variable whatever the case of its name; elsewhere
+                           // this one is another than GIT_WORK_TREE, and passed on.
+                           {"Git_Work_Tree", "/elsewhere"},
+                           {"GIT_DIFF_OPTS", "--unified=3"},
+                           {"GIT_ATTR_SOURCE", "HEAD"},
+                           // What a shell started in the project would pass to git too.
+                           {"GIT_CEILING_DIRECTORIES", "/elsewhere"},
+                           {"QUORVANE_TEST_KEPT", "kept"}}});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,41 @@ class GitRepo {
   TempProject config_dir_;
   TempProject dir_;
 };
+
+// A commit and a tree whose hashes begin with the same `prefix`, and no other object's does.
+struct SharedShortHash {
+  std::string prefix;
+  std::string commit;
+  std::string tree;
+};
+
+// Makes children of HEAD with HEAD's tree (so each is a base like HEAD) and trees of one file
+// each, until a commit and a tree share their first four hex digits, git's shortest
+// abbreviation; the odds that none does are below one in a billion. POSIX shell only.
+inline SharedShortHash commit_and_tree_sharing_a_prefix(const GitRepo& repo) {
+  const std::string script = R"sh(set -e
+export GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@t GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t
+blob=$(echo shared | git hash-object -w --stdin)
+trees=$(awk -v blob="$blob" 'BEGIN { for (i = 0; i < 3000; i++) printf "100644 blob %s\tf%d\n\n", blob, i }' | git mktree --batch)
+i=0
+while [ $i -lt 600 ]; do
+  commit=$(git commit-tree -p HEAD -m "base $i" 'HEAD^{tree}')
+  prefix=$(printf %.4s "$commit")
+  if [ "$(git rev-parse --disambiguate="$prefix" | wc -l)" -eq 2 ]; then
+    tree=$(printf '%s\n' "$trees" | grep "^$prefix" || true)
+    if [ -n "$tree" ]; then echo "$prefix $commit $tree"; exit 0; fi
+  fi
+  i=$((i + 1))
+done
+exit 1
+)sh";
+  const auto result = run_process("/bin/sh", {"/bin/sh", "-c", script},
+                                  RunOptions{repo.path(), repo.environment()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  SharedShortHash shared;
+  std::istringstream words(result.out);
+  words >> shared.prefix >> shared.commit >> shared.tree;
+  return shared;
+}
 
 }  // namespace quorvane::testing

@@ -27,6 +27,10 @@ void TempProject::mkdir(const std::filesystem::path& relative) const {
   std::filesystem::create_directories(path_ / relative);
 }
 
+std::string quorvane_binary() {
+  return QUORVANE_BINARY;
+}
+
 ProcessResult run_quorvane(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                            const std::map<std::string, std::optional<std::string>>& env) {
   std::vector<std::string> argv{QUORVANE_BINARY};

@@ -64,6 +64,9 @@ struct RunOptions {
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const RunOptions& options);
 
+// The path of the built quorvane binary, for a script that a test has something else run.
+std::string quorvane_binary();
+
 // Runs the built quorvane binary in `cwd`.
 ProcessResult run_quorvane(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                            const std::map<std::string, std::optional<std::string>>& env = {});
