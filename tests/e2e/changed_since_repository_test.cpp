@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "e2e/queued_items.hpp"
 #include "helpers/git_repo.hpp"
 #include "platform/paths.hpp"
@@ -38,22 +36,6 @@ constexpr const char* kManifest =
 void change_project(const std::filesystem::path& top) {
   std::ofstream(top / "proj" / "quorvane.toml", std::ios::binary) << kManifest;
   std::ofstream(top / "proj" / "docs" / "a.md", std::ios::binary) << "intro\n[impl->REQ-1]\n";
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The items of a report that a hook wrote to files: its JSON form's prompt, or what went wrong.
-std::string items_in_json_file(const std::filesystem::path& report,
-                               std::string (*items_in)(const std::string&)) {
-  const std::string text = read_file(report);
-  const auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.contains("agentPrompt")) {
-    return "no report: " + text + read_file(report.string() + ".err");
-  }
-  return items_in(document["agentPrompt"].get<std::string>());
 }
 
 // A commit in a linked worktree, whose pre-commit hook runs the program in the project's folder:
@@ -87,11 +69,13 @@ TEST(ChangedSinceInAHook, PreCommitHookOfALinkedWorktreeComparesTheProjectsRepos
   repo.git({"-C", platform::path_bytes(worktree), "commit", "-q", "-m", "feature"});
 
   // The hook ran with what the fault needs; else this test would show nothing.
-  const std::string environment = read_file(reports.path() / "environment");
+  const std::string environment = reports.read("environment");
   EXPECT_NE(environment.find("\nGIT_DIR="), std::string::npos) << environment;
   EXPECT_NE(environment.find("\nGIT_INDEX_FILE="), std::string::npos) << environment;
-  EXPECT_EQ(items_in_json_file(reports.path() / "review", testing::placements_in), kPlaced);
-  EXPECT_EQ(items_in_json_file(reports.path() / "lint", testing::requirements_in), kQueued);
+  EXPECT_EQ(testing::items_in_json_report(reports.read("review"), testing::placements_in), kPlaced)
+      << reports.read("review.err");
+  EXPECT_EQ(testing::items_in_json_report(reports.read("lint"), testing::requirements_in), kQueued)
+      << reports.read("lint.err");
 }
 
 // Variables that point at another repository, set in a shell or a CI job, or left by a script.

@@ -50,6 +50,17 @@ inline std::string failure_of(const ProcessResult& run) {
   return "status " + std::to_string(run.status) + ": " + run.err;
 }
 
+// The items of a JSON report's prompt, or the report itself when it is not one without findings.
+inline std::string items_in_json_report(const std::string& report,
+                                        std::string (*items_in)(const std::string&)) {
+  const auto document = nlohmann::json::parse(report, nullptr, false);
+  if (document.is_discarded() || !document.contains("agentPrompt") ||
+      document.value("findings", nlohmann::json::array()) != nlohmann::json::array()) {
+    return "unexpected JSON report: " + report;
+  }
+  return items_in(document["agentPrompt"].get<std::string>());
+}
+
 inline QueuedItems queued_items(const GitRepo& repo, const std::filesystem::path& cwd,
                                 const std::string& command, const std::string& revision,
                                 std::string (*items_in)(const std::string&),
@@ -59,17 +70,7 @@ inline QueuedItems queued_items(const GitRepo& repo, const std::filesystem::path
   items.text = text.status == 0 ? items_in(text.out) : failure_of(text);
 
   const auto json = repo.run_quorvane(cwd, {command, "--changed-since", revision, "--json"}, extra);
-  if (json.status != 0) {
-    items.json = failure_of(json);
-    return items;
-  }
-  const auto document = nlohmann::json::parse(json.out, nullptr, false);
-  if (document.is_discarded() || !document.contains("agentPrompt") ||
-      document.value("findings", nlohmann::json::array()) != nlohmann::json::array()) {
-    items.json = "unexpected JSON report: " + json.out;
-    return items;
-  }
-  items.json = items_in(document["agentPrompt"].get<std::string>());
+  items.json = json.status == 0 ? items_in_json_report(json.out, items_in) : failure_of(json);
   return items;
 }
 
