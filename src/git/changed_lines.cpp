@@ -46,14 +46,16 @@ Result<ChangedLines> changed_lines_since(const std::filesystem::path& project_di
   auto settings = pinned_diff_settings(project_dir);
   if (auto failure = diff_step_failure(settings)) return std::move(*failure);
 
-  std::vector<std::string> arguments = std::move(std::get<std::vector<std::string>>(settings));
-  arguments.emplace_back("diff");
+  std::vector<std::string> arguments = {"diff"};
   const auto& options = pinned_diff_options();
   arguments.insert(arguments.end(), options.begin(), options.end());
   // The commit comes after --end-of-options, so that it is never read as an option, and before
   // "--", so that it is never read as a path.
   arguments.insert(arguments.end(), {"--end-of-options", std::get<CommitName>(commit).hash, "--"});
-  auto diff = run_git(project_dir, arguments);
+  // The settings go in the environment: on the command line, a driver's name could hold the "="
+  // at which `-c` splits, and enough of them would pass Windows' limit of a command line, past
+  // which the commit and "--" would be cut off.
+  auto diff = run_git(project_dir, arguments, std::get<GitSettings>(settings));
   if (auto failure = diff_step_failure(diff)) return std::move(*failure);
   ChangedLines lines = read_added_lines(std::get<GitSucceeded>(diff).stdout_text);
 

@@ -44,7 +44,7 @@ Result<TitleMap> titles_at_revision(const std::filesystem::path& project_dir,
   const std::string object_name =
       fmt::format("{}:./{}", std::get<CommitName>(commit).hash, kManifestFileName);
   auto shown = run_git_keeping_output_bytes(
-      project_dir, {"cat-file", "--batch", "--follow-symlinks"}, object_name + "\n");
+      project_dir, {"cat-file", "--batch", "--follow-symlinks"}, {}, object_name + "\n");
   if (auto failure = show_step_failure(revision_path, shown)) return std::move(*failure);
   const auto answer = read_blob_answer(std::get<GitSucceeded>(shown).stdout_text);
   if (const auto* unreadable = std::get_if<UnreadableAnswer>(&answer)) {

@@ -25,8 +25,9 @@ CommitOutcome resolve_commit(const std::filesystem::path& project_dir, std::stri
   // suffix, it leaves ":/text" searches whole. A short hash that is a commit's and also a tree's
   // is the commit's, whatever core.disambiguate says elsewhere. After --end-of-options a text
   // beginning with "-" is a revision, never an option.
-  auto outcome = run_git(project_dir, {"-c", "core.disambiguate=committish", "merge-base",
-                                       "--independent", "--end-of-options", std::string(revision)});
+  auto outcome = run_git(project_dir,
+                         {"merge-base", "--independent", "--end-of-options", std::string(revision)},
+                         {{"core.disambiguate", "committish"}});
   if (auto* not_started = std::get_if<GitNotStarted>(&outcome)) return std::move(*not_started);
   if (auto* failed = std::get_if<GitFailed>(&outcome)) return std::move(*failed);
   std::string_view printed = std::get<GitSucceeded>(outcome).stdout_text;

@@ -46,25 +46,25 @@ const std::vector<std::string>& pinned_diff_options() {
   return kOptions;
 }
 
-std::vector<std::string> diff_settings_for(std::string_view configured_names) {
+GitSettings diff_settings_for(std::string_view configured_names) {
   // A larger file diffs as binary, with no lines.
-  std::vector<std::string> settings = {"-c", "core.bigFileThreshold=512m"};
-  // "auto" is the default of a driver's binary flag: binary when the content looks so. A driver
-  // named with "=" cannot be written after -c, which splits at the first one.
+  GitSettings settings = {{"core.bigFileThreshold", "512m"}};
+  // "auto" is the default of a driver's binary flag: binary when the content looks so. A driver's
+  // name is any bytes but a line break, "=" and bytes that are not UTF-8 included, and is compared
+  // as bytes, as git compares it.
   std::set<std::string_view> drivers;
   for (const std::string_view name : platform::separated_parts(configured_names, '\0')) {
-    const auto driver = binary_setting_driver(name);
-    if (driver && driver->find('=') == std::string_view::npos) drivers.insert(*driver);
+    if (const auto driver = binary_setting_driver(name)) drivers.insert(*driver);
   }
   for (const std::string_view driver : drivers) {
-    settings.emplace_back("-c");
-    settings.push_back("diff." + std::string(driver) + ".binary=auto");
+    settings.push_back({"diff." + std::string(driver) + ".binary", "auto"});
   }
   return settings;
 }
 
 DiffSettingsOutcome pinned_diff_settings(const std::filesystem::path& project_dir) {
-  auto listed = run_git(project_dir, {"config", "--list", "--null", "--name-only"});
+  auto listed =
+      run_git_keeping_output_bytes(project_dir, {"config", "--list", "--null", "--name-only"});
   if (auto* not_started = std::get_if<GitNotStarted>(&listed)) return std::move(*not_started);
   if (auto* failed = std::get_if<GitFailed>(&listed)) return std::move(*failed);
   return diff_settings_for(std::get<GitSucceeded>(listed).stdout_text);

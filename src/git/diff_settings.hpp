@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,14 +15,14 @@ namespace quorvane {
 // in which the reader finds them.
 const std::vector<std::string>& pinned_diff_options();
 
-// The `-c NAME=VALUE` arguments that go before "diff": the settings that no diff option pins,
-// at git's defaults. They include one for each diff driver whose `binary` setting the user's
-// configuration holds (the drivers are named by the repository's attributes, the setting by
-// anyone), which is why git is asked for its configuration's names.
-using DiffSettingsOutcome = std::variant<GitNotStarted, GitFailed, std::vector<std::string>>;
+// The settings of that diff that no diff option pins, at git's defaults. They include one for
+// each diff driver whose `binary` setting the user's configuration holds (the drivers are named by
+// the repository's attributes, the setting by anyone), which is why git is asked for its
+// configuration's names.
+using DiffSettingsOutcome = std::variant<GitNotStarted, GitFailed, GitSettings>;
 DiffSettingsOutcome pinned_diff_settings(const std::filesystem::path& project_dir);
 
-// The `-c` arguments for the names of `git config --list --null --name-only` output.
-std::vector<std::string> diff_settings_for(std::string_view configured_names);
+// The settings for the names that `git config --list --null --name-only` printed, as bytes.
+GitSettings diff_settings_for(std::string_view configured_names);
 
 }  // namespace quorvane

@@ -307,7 +307,10 @@ std::vector<std::string> child_environment(const EnvironmentChange& change) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string_view name = text.substr(0, text.find('='));
-    const bool removed = std::ranges::find(change.remove, name) != change.remove.end();
+    const bool removed =
+        std::ranges::find(change.remove, name) != change.remove.end() ||
+        std::ranges::any_of(change.remove_prefixes,
+                            [&](const std::string& prefix) { return name.starts_with(prefix); });
     const bool replaced = std::ranges::any_of(
         change.set, [&](const auto& variable) { return variable.first == name; });
     if (!removed && !replaced) entries.emplace_back(text);

@@ -23,11 +23,13 @@ struct ProcessSucceeded {
 using ProcessOutcome = std::variant<ProcessNotStarted, ProcessFailed, ProcessSucceeded>;
 
 // How the child's environment differs from the caller's: each variable of `set` gets its value,
-// each of `remove` is absent, and every other variable is passed on as it is. Names compare the
-// way the platform compares them (exactly on POSIX, without regard to case on Windows).
+// each of `remove` is absent, and so is each whose name begins with one of `remove_prefixes`
+// (unless `set` gives it); every other variable is passed on as it is. Names compare the way the
+// platform compares them (exactly on POSIX, without regard to case on Windows).
 struct EnvironmentChange {
   std::vector<std::pair<std::string, std::string>> set;  // name, value
   std::vector<std::string> remove;
+  std::vector<std::string> remove_prefixes = {};
 };
 
 // Starts `program` found on PATH (no shell) with `arguments` and the caller's environment changed

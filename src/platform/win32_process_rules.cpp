@@ -135,10 +135,19 @@ std::u16string environment_block(std::vector<std::u16string> entries,
   std::vector<std::u16string> changed_names;
   for (const std::string& name : change.remove) changed_names.push_back(utf8_to_utf16(name));
   for (const auto& variable : change.set) changed_names.push_back(utf8_to_utf16(variable.first));
+  std::vector<std::u16string> removed_prefixes;
+  for (const std::string& prefix : change.remove_prefixes) {
+    removed_prefixes.push_back(utf8_to_utf16(prefix));
+  }
   std::erase_if(entries, [&](const std::u16string& entry) {
-    return std::ranges::any_of(changed_names, [&](const std::u16string& name) {
-      return compare(environment_name(entry), name) == 0;
-    });
+    const std::u16string_view entry_name = environment_name(entry);
+    return std::ranges::any_of(
+               changed_names,
+               [&](const std::u16string& name) { return compare(entry_name, name) == 0; }) ||
+           std::ranges::any_of(removed_prefixes, [&](const std::u16string& prefix) {
+             return entry_name.size() >= prefix.size() &&
+                    compare(entry_name.substr(0, prefix.size()), prefix) == 0;
+           });
   });
 
   std::vector<std::u16string> added;

@@ -51,7 +51,8 @@ std::vector<std::u16string> environment_entries(std::u16string_view block);
 std::u16string_view environment_name(std::u16string_view entry);
 
 // The block for CreateProcessW with CREATE_UNICODE_ENVIRONMENT: `entries` without those whose
-// name `change` sets or removes (by `compare`, so every spelling of the name goes), then the set
+// name `change` sets or removes, or begins with a prefix it removes (by `compare`, so every
+// spelling of the name goes), then the set
 // variables (a later setting of a name replacing an earlier one), sorted by name as Windows
 // wants them (stably, so entries of equal names keep their order); each entry ended by a zero,
 // and one more zero at the end.

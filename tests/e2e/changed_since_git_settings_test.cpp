@@ -154,5 +154,67 @@ const SettingsCase kSettingsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Settings, ReviewUnderLineSettings, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A diff driver is named by the repository's attributes with any bytes: "=" (where `git -c`
+// would split the setting's name), bytes that are not UTF-8, or plain letters. Since the base,
+// each driver's folder got a tag line in a text file and in a file that holds a zero byte near its
+// start, which git's default takes as binary: whatever the user set the driver's binary flag to,
+// the text file's tag is listed and the binary file's is not.
+struct DriverCase {
+  const char* name;
+  std::string driver;
+  const char* binary;
+};
+
+void PrintTo(const DriverCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReviewUnderDriverSettings : public ::testing::TestWithParam<DriverCase> {
+ protected:
+  void SetUp() override {
+    if (const auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
+    repo_.write("quorvane.toml", "[[requirements]]\nid = \"REQ-1\"\ntitle = \"First\"\n");
+    std::string attributes;
+    for (const auto& [folder, driver] : kDrivers) {
+      attributes += folder + "/* diff=" + driver + "\n";
+      repo_.write(folder + "/text.md", "# Text\n");
+      repo_.write(folder + "/binary.md", std::string("\0 data\n", 7));
+    }
+    repo_.write(".gitattributes", attributes);
+    base_ = repo_.commit_all("base");
+    for (const auto& [folder, driver] : kDrivers) {
+      repo_.write(folder + "/text.md", "# Text\n[impl->REQ-1]\n");
+      repo_.write(folder + "/binary.md", std::string("\0 data\n[unit->REQ-1]\n", 20));
+    }
+  }
+
+  // Folder and the driver its files are given.
+  inline static const std::vector<std::pair<std::string, std::string>> kDrivers = {
+      {"equals", "x=y"}, {"latin", "caf\xe9"}, {"plain", "notes"}};
+  GitRepo repo_;
+  std::string base_;
+};
+
+TEST_P(ReviewUnderDriverSettings, TextIsListedAndBinaryIsNot) {
+  repo_.configure("diff." + GetParam().driver + ".binary", GetParam().binary);
+  const auto placements = review_placements(repo_, repo_.path(), base_);
+  const std::string expected =
+      "### REQ-1 \u2014 First\n"
+      "- impl  equals/text.md:2\n"
+      "- impl  latin/text.md:2\n"
+      "- impl  plain/text.md:2\n\n";
+  EXPECT_EQ(placements.text, expected);
+  EXPECT_EQ(placements.json, expected);
+}
+
+const DriverCase kDriverCases[] = {
+    {"EqualsSignMadeBinary", "x=y", "true"},  {"EqualsSignMadeText", "x=y", "false"},
+    {"NotUtf8MadeBinary", "caf\xe9", "true"}, {"NotUtf8MadeText", "caf\xe9", "false"},
+    {"PlainMadeBinary", "notes", "true"},     {"PlainMadeText", "notes", "false"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ReviewUnderDriverSettings, ::testing::ValuesIn(kDriverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvane

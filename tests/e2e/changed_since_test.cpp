@@ -439,10 +439,7 @@ TEST_F(SinceBase, TheRevisionIsResolvedOnceBeforeAnyOtherGitCall) {
           repo_.run_quorvane(repo_.path(), {command, "--changed-since", revision}, variables);
       const std::vector<std::string> calls = git.take_calls();
       ASSERT_FALSE(calls.empty());
-      EXPECT_EQ(calls.front(),
-                "-c|core.disambiguate=committish|merge-base|--independent|"
-                "--end-of-options|" +
-                    revision + "|");
+      EXPECT_EQ(calls.front(), "merge-base|--independent|--end-of-options|" + revision + "|");
       if (revision != "base") {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(calls.size(), 1u) << calls.back();
@@ -455,7 +452,7 @@ TEST_F(SinceBase, TheRevisionIsResolvedOnceBeforeAnyOtherGitCall) {
       } else {
         ASSERT_EQ(calls.size(), 4u);
         EXPECT_EQ(calls[1], "config|--list|--null|--name-only|");
-        EXPECT_TRUE(calls[2].starts_with("-c|core.bigFileThreshold=512m|diff|")) << calls[2];
+        EXPECT_TRUE(calls[2].starts_with("diff|")) << calls[2];
         EXPECT_TRUE(calls[2].ends_with("|--end-of-options|" + hash + "|--|")) << calls[2];
         EXPECT_EQ(calls[3], "rev-parse|--show-prefix|");
       }

@@ -43,6 +43,22 @@ const std::vector<std::string> kRemoved = {"LC_ALL",
                                            "GIT_EXTERNAL_DIFF",
                                            "GIT_PREFIX",
                                            "GIT_ATTR_SOURCE"};
+// Every variable whose name begins so: the caller's numbered configuration entries, the traces
+// that git would write into its output, and git for Windows' redirections of its streams.
+const std::vector<std::string> kRemovedPrefixes = {"GIT_CONFIG_KEY_", "GIT_CONFIG_VALUE_",
+                                                   "GIT_TRACE", "GIT_REDIRECT_"};
+// What git is started with: trace2 off whatever targets the configuration names, and the settings
+// of the run, whose keys may hold "=".
+const GitSettings kSettings = {{"diff.a=b.binary", "auto"}, {"core.bigFileThreshold", "512m"}};
+const std::vector<std::string> kSet = {"LC_ALL=C",
+                                       "GIT_TRACE2=0",
+                                       "GIT_TRACE2_EVENT=0",
+                                       "GIT_TRACE2_PERF=0",
+                                       "GIT_CONFIG_COUNT=2",
+                                       "GIT_CONFIG_KEY_0=diff.a=b.binary",
+                                       "GIT_CONFIG_VALUE_0=auto",
+                                       "GIT_CONFIG_KEY_1=core.bigFileThreshold",
+                                       "GIT_CONFIG_VALUE_1=512m"};
 
 // Names compare as the system compares them: on Windows a variable is one whatever its case.
 bool same_name(std::string a, std::string b) {
@@ -58,19 +74,26 @@ bool same_name(std::string a, std::string b) {
 // Disabled: meaningful only inside the child started below.
 TEST(GitEnvironmentChild, DISABLED_CLocaleWithoutOtherRepositoriesAndAllElseInherited) {
   testing::TempProject project;
-  const auto outcome = run_git(project.path(), {"diff"});
+  const auto outcome = run_git(project.path(), {"diff"}, kSettings);
   const auto* succeeded = std::get_if<GitSucceeded>(&outcome);
   ASSERT_NE(succeeded, nullptr) << "outcome index " << outcome.index();
 
   std::vector<std::string> expected;
   for (const std::string& entry : testing::own_environment()) {
     const std::string name = entry.substr(0, entry.find('=', 1));
-    if (std::none_of(kRemoved.begin(), kRemoved.end(),
-                     [&](const std::string& removed) { return same_name(name, removed); })) {
-      expected.push_back(entry);
-    }
+    const bool removed =
+        std::any_of(kRemoved.begin(), kRemoved.end(),
+                    [&](const std::string& removed) { return same_name(name, removed); }) ||
+        std::any_of(kRemovedPrefixes.begin(), kRemovedPrefixes.end(),
+                    [&](const std::string& prefix) {
+                      return same_name(name.substr(0, prefix.size()), prefix);
+                    }) ||
+        std::any_of(kSet.begin(), kSet.end(), [&](const std::string& set) {
+          return same_name(name, set.substr(0, set.find('=')));
+        });
+    if (!removed) expected.push_back(entry);
   }
-  expected.push_back("LC_ALL=C");
+  expected.insert(expected.end(), kSet.begin(), kSet.end());
   EXPECT_EQ(sorted(testing::stand_in::records(succeeded->stdout_text)), sorted(expected));
 }
 
@@ -96,8 +119,20 @@ TEST(GitEnvironment, GitRunsInTheCLocaleWithoutOtherRepositoriesAndTheRestUnchan
                            {"GIT_INDEX_FILE", "/elsewhere/.git/worktrees/wt/index.lock"},
                            {"GIT_CONFIG_PARAMETERS", "'diff.renames'='false'"},
                            {"GIT_CONFIG_COUNT", "1"},
-                           // Inert without its count, so it is passed on like any other.
                            {"GIT_CONFIG_KEY_0", "diff.renames"},
+                           {"GIT_CONFIG_VALUE_0", "false"},
+                           {"GIT_CONFIG_KEY_7", "diff.algorithm"},
+                           // Traces that would be written into git's output, on any system.
+                           {"GIT_TRACE", "1"},
+                           {"GIT_TRACE_PACK_ACCESS", "/dev/stdout"},
+                           {"GIT_TRACE2_EVENT", "/dev/stdout"},
+                           {"GIT_TRACE2_CONFIG_PARAMS", "diff.*"},
+                           // git for Windows' redirections, whatever the case of their names on
+                           // Windows (elsewhere the lower-case one is another and passed on).
+                           {"GIT_REDIRECT_STDERR", "2>&1"},
+                           {"git_redirect_stdout", "nul"},
+                           // Not a prefix of what goes.
+                           {"GIT_TRAC", "kept"},
                            // Windows has one variable whatever the case of its name; elsewhere
                            // this one is another than GIT_WORK_TREE, and passed on.
                            {"Git_Work_Tree", "/elsewhere"},

@@ -386,6 +386,26 @@ TEST(RunProgram, EnvironmentChangeSetsAndRemovesAndPassesEverythingElseOn) {
   EXPECT_EQ(testing::own_variable("QUORVANE_TEST_ADDED"), std::nullopt);
 }
 
+// A prefix removes the variable of that very name and every longer one, in every spelling the
+// system takes for it; a variable that the change sets is there with its new value.
+TEST(RunProgram, RemovedPrefixesTakeEveryNameThatBeginsWithThem) {
+  const ScopedVariable exact("QUORVANE_TEST_PFX", "old value");
+  const ScopedVariable longer("QUORVANE_TEST_PFX_LONGER", "old value");
+  const ScopedVariable other_case("Quorvane_Test_Pfx_Other_Case", "old value");
+  const ScopedVariable shorter("QUORVANE_TEST_PF", "kept value");
+  const ScopedVariable inside("QUORVANE_TEST_X_QUORVANE_TEST_PFX", "kept value");
+  const ScopedVariable set_again("QUORVANE_TEST_PFX_SET", "old value");
+  const EnvironmentChange change{
+      {{"QUORVANE_TEST_PFX_SET", "new value"}}, {}, {"QUORVANE_TEST_PFX", "QUORVANE_TEST_NONE_"}};
+
+  std::vector<std::string> gone = {"QUORVANE_TEST_PFX", "QUORVANE_TEST_PFX_LONGER",
+                                   "QUORVANE_TEST_PFX_SET"};
+  if (kIsWindows) gone.push_back("Quorvane_Test_Pfx_Other_Case");
+  auto expected = own_environment_except(gone);
+  expected.push_back("QUORVANE_TEST_PFX_SET=new value");
+  EXPECT_EQ(child_environment(change), sorted(expected));
+}
+
 TEST(RunProgram, ChangedNamesCompareAsTheSystemComparesThem) {
   // Windows has one variable for every spelling of a name ("Ä" and "ä" alike); POSIX has one for
   // each exact spelling.

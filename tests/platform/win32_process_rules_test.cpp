@@ -253,6 +253,22 @@ TEST(EnvironmentBlock, ALaterSettingReplacesAnEarlierOneAndSettingBeatsRemoving)
             u"x=second\0Y=set\0\0"sv);
 }
 
+TEST(EnvironmentBlock, RemovedPrefixesTakeEverySpellingAndSettingBeatsThem) {
+  const std::vector<std::u16string> entries = {u"GIT=1",
+                                               u"GIT_REDIRECT_STDOUT=nul",
+                                               u"git_redirect_stderr=2>&1",
+                                               u"GIT_TRACE=1",
+                                               u"Git_Trace2_Event=1",
+                                               u"GIT_TRAC=kept",
+                                               u"MY_GIT_TRACE=1",
+                                               u"=C:=C:\\work"};
+  const EnvironmentChange change{{{"GIT_TRACE2", "0"}}, {}, {"GIT_TRACE", "GIT_REDIRECT_"}};
+  EXPECT_EQ(environment_block(entries, change, compare_ignoring_case),
+            u"=C:=C:\\work\0GIT=1\0GIT_TRAC=kept\0GIT_TRACE2=0\0MY_GIT_TRACE=1\0\0"sv);
+  EXPECT_EQ(environment_block({u"git_trace=1", u"GIT_TRACE_SETUP=1"}, change, compare_exactly),
+            u"GIT_TRACE2=0\0git_trace=1\0\0"sv);
+}
+
 TEST(EnvironmentBlock, EntriesOfEqualNamesKeepTheirOrder) {
   // The caller's block is taken as it comes; sorting moves only what must move.
   EXPECT_EQ(environment_block({u"b=2", u"B=1", u"a=0"}, {}, compare_ignoring_case),
