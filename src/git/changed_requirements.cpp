@@ -9,6 +9,7 @@
 #include "git/blob_answer.hpp"
 #include "git/commit_name.hpp"
 #include "git/git_run.hpp"
+#include "git/show_step.hpp"
 #include "manifest/schema.hpp"
 #include "support/text.hpp"
 
@@ -16,19 +17,6 @@ namespace quorvane {
 namespace {
 
 constexpr std::string_view kManifestFileName = "quorvane.toml";
-
-// The show step's message for a git run that did not succeed, or nothing when it did. The
-// resolution of the revision belongs to the step, so it fails in the same forms.
-template <class Outcome>
-std::optional<Failure> show_step_failure(std::string_view revision_path, const Outcome& outcome) {
-  if (const auto* not_started = std::get_if<GitNotStarted>(&outcome)) {
-    return Failure{git_show_error(revision_path, not_started->message)};
-  }
-  if (const auto* failed = std::get_if<GitFailed>(&outcome)) {
-    return Failure{git_show_error(revision_path, failed->stderr_text)};
-  }
-  return std::nullopt;
-}
 
 Result<TitleMap> titles_at_revision(const std::filesystem::path& project_dir,
                                     std::string_view revision) {
@@ -73,10 +61,6 @@ Result<TitleMap> parse_requirement_titles(std::string_view manifest_text) {
     titles[std::move(requirement.id)] = std::move(requirement.title).value_or(std::string());
   }
   return titles;
-}
-
-std::string git_show_error(std::string_view revision_path, std::string_view git_stderr) {
-  return fmt::format("git show {}: {}", revision_path, git_stderr);
 }
 
 Result<ChangedRequirements> changed_requirements_since(const std::filesystem::path& project_dir,

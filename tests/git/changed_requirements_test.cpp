@@ -1,4 +1,5 @@
 #include "git/changed_requirements.hpp"
+#include "git/show_step.hpp"
 
 #include <filesystem>
 #include <fstream>
