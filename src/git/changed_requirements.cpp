@@ -6,29 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "git/blob_answer.hpp"
 #include "git/commit_name.hpp"
-#include "git/git_run.hpp"
+#include "git/manifest_at_commit.hpp"
+#include "git/show_step.hpp"
+#include "manifest/loader.hpp"
 #include "manifest/schema.hpp"
 #include "support/text.hpp"
 
 namespace quorvane {
 namespace {
-
-constexpr std::string_view kManifestFileName = "quorvane.toml";
-
-// The show step's message for a git run that did not succeed, or nothing when it did. The
-// resolution of the revision belongs to the step, so it fails in the same forms.
-template <class Outcome>
-std::optional<Failure> show_step_failure(std::string_view revision_path, const Outcome& outcome) {
-  if (const auto* not_started = std::get_if<GitNotStarted>(&outcome)) {
-    return Failure{git_show_error(revision_path, not_started->message)};
-  }
-  if (const auto* failed = std::get_if<GitFailed>(&outcome)) {
-    return Failure{git_show_error(revision_path, failed->stderr_text)};
-  }
-  return std::nullopt;
-}
 
 Result<TitleMap> titles_at_revision(const std::filesystem::path& project_dir,
                                     std::string_view revision) {
@@ -37,27 +23,14 @@ Result<TitleMap> titles_at_revision(const std::filesystem::path& project_dir,
   const auto commit = resolve_commit(project_dir, revision);
   if (auto failure = show_step_failure(revision_path, commit)) return std::move(*failure);
 
-  // The manifest as it was at the commit, read as the work tree reads it: through symbolic links
-  // inside the commit's tree (a manifest kept elsewhere and linked in place is common). git show
-  // would print a link's own text. The name holds a full hash and no line break, so it is one
-  // line of input.
-  const std::string object_name =
-      fmt::format("{}:./{}", std::get<CommitName>(commit).hash, kManifestFileName);
-  auto shown = run_git_keeping_output_bytes(
-      project_dir, {"cat-file", "--batch", "--follow-symlinks"}, {}, object_name + "\n");
-  if (auto failure = show_step_failure(revision_path, shown)) return std::move(*failure);
-  const auto answer = read_blob_answer(std::get<GitSucceeded>(shown).stdout_text);
-  if (const auto* unreadable = std::get_if<UnreadableAnswer>(&answer)) {
-    return Failure{
-        git_show_error(revision_path, fmt::format("unexpected answer of git cat-file: {}\n",
-                                                  decode_utf8_lossy(unreadable->header)))};
-  }
-  // Missing, a link that leads out of the tree or to nothing, or no file: absent, so every
-  // requirement is new.
-  const auto* found = std::get_if<BlobFound>(&answer);
-  if (found == nullptr) return TitleMap{};
+  // The manifest as a checkout of that commit reads it: a manifest kept elsewhere and linked in
+  // place is common.
+  auto manifest = manifest_at_commit(project_dir, std::get<CommitName>(commit).hash, revision_path);
+  if (!manifest) return std::move(manifest).take_failure();
+  // No file there: absent, so every requirement is new.
+  if (!manifest.value()) return TitleMap{};
   // An old manifest that no longer parses counts as absent: nothing in it can be compared.
-  auto old_titles = parse_requirement_titles(decode_utf8_lossy(found->bytes));
+  auto old_titles = parse_requirement_titles(decode_utf8_lossy(*manifest.value()));
   if (!old_titles) return TitleMap{};
   return std::move(old_titles).value();
 }
@@ -73,10 +46,6 @@ Result<TitleMap> parse_requirement_titles(std::string_view manifest_text) {
     titles[std::move(requirement.id)] = std::move(requirement.title).value_or(std::string());
   }
   return titles;
-}
-
-std::string git_show_error(std::string_view revision_path, std::string_view git_stderr) {
-  return fmt::format("git show {}: {}", revision_path, git_stderr);
 }
 
 Result<ChangedRequirements> changed_requirements_since(const std::filesystem::path& project_dir,

@@ -24,6 +24,4 @@ Result<ChangedRequirements> changed_requirements_since(const std::filesystem::pa
 // "parse manifest at ref: {}" on failure.
 Result<TitleMap> parse_requirement_titles(std::string_view manifest_text);
 
-std::string git_show_error(std::string_view revision_path, std::string_view git_stderr);
-
 }  // namespace quorvane

@@ -1,23 +1,12 @@
 #include "git/commit_name.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "git/object_name.hpp"
+
 namespace quorvane {
-namespace {
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-// An object name as git prints it in full: SHA-1 or SHA-256.
-bool is_full_object_name(std::string_view text) {
-  return (text.size() == 40 || text.size() == 64) && std::ranges::all_of(text, is_hex_digit);
-}
-
-}  // namespace
 
 CommitOutcome resolve_commit(const std::filesystem::path& project_dir, std::string_view revision) {
   // merge-base takes each argument as one object name (no range, no exclusion), peels a tag to

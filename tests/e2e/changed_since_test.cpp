@@ -122,6 +122,22 @@ TEST(LintChangedSince, ManifestTrackedAsALinkIsComparedThroughIt) {
   EXPECT_EQ(retitled.json, queued);
 }
 
+// A link written with "./": git's own link following looks "." up as a name and finds nothing,
+// where a checkout reads the file.
+TEST(LintChangedSince, ManifestLinkedWithDotPartsIsComparedAsACheckoutReadsIt) {
+  if (const auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
+  GitRepo repo;
+  repo.write("config/quorvane.toml",
+             "[[requirements]]\nid = \"REQ-A\"\ntitle = \"Users can log in\"\n");
+  std::filesystem::create_symlink("./config/quorvane.toml", repo.path() / "quorvane.toml");
+  repo.commit_all("base");
+
+  const ProcessResult result = repo.run_quorvane(repo.path(), {"lint", "--changed-since", "HEAD"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(first_line(result.out), "Requirement quality: no deterministic findings.");
+  EXPECT_NE(result.out.find("You are reviewing 0 requirement(s)"), std::string::npos) << result.out;
+}
+
 TEST(ReviewChangedSince, KeepsOnlyTagsOnAddedLines) {
   if (const auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
   GitRepo repo;

@@ -25,15 +25,45 @@ TEST(ReadBlobAnswer, ABlobIsExactlyTheBytesItsHeaderCounts) {
   EXPECT_EQ(std::get<BlobFound>(empty).bytes, "");
 }
 
-// What git answers for a name that leads to no file.
-TEST(ReadBlobAnswer, EveryOtherAnswerIsNoBlob) {
+// Every answer that is no blob, by what it tells: nothing to read (which holds, as git followed
+// no link), git's following that stopped (to be walked again), or a form not known.
+TEST(ReadBlobAnswer, AnswersWithoutABlobAreToldApart) {
+  enum class Kind { NoBlob, Stopped, Unreadable };
+  struct Case {
+    std::string output;
+    Kind expected;
+  };
   const std::string name = std::string(kHash) + ":./quorvane.toml";
-  for (const std::string& output : std::vector<std::string>{
-           name + " missing\n", "symlink 10\n../outside\n", "dangling 18\n" + name + "\n",
-           "loop 18\n" + name + "\n", "notdir 18\n" + name + "\n",
-           std::string(kHash) + " tree 3\nabc\n", std::string(kHash) + " commit 3\nabc\n"}) {
-    SCOPED_TRACE(output);
-    EXPECT_TRUE(std::holds_alternative<NoBlob>(read_blob_answer(output)));
+  const Case cases[] = {
+      {name + " missing\n", Kind::NoBlob},
+      {std::string(kHash) + " tree 3\nabc\n", Kind::NoBlob},
+      {std::string(kHash) + " commit 3\nabc\n", Kind::NoBlob},
+      {"dangling 57\n" + name + "\n", Kind::Stopped},
+      {"loop 57\n" + name + "\n", Kind::Stopped},
+      {"notdir 57\n" + name + "\n", Kind::Stopped},
+      {"symlink 10\n../outside\n", Kind::Stopped},
+      {"symlink 11\n/etc/passwd\n", Kind::Stopped},
+      {name + " ambiguous\n", Kind::Unreadable},
+      {std::string(kHash) + " spoon 3\nabc\n", Kind::Unreadable},
+      {std::string(kHash) + " tree\n", Kind::Unreadable},
+      {"missing\n", Kind::Unreadable},
+      {"dangling\n", Kind::Unreadable},
+      {name + " missing", Kind::Unreadable},  // cut short before its line break
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const BlobAnswer answer = read_blob_answer(c.output);
+    switch (c.expected) {
+      case Kind::NoBlob:
+        EXPECT_TRUE(std::holds_alternative<NoBlob>(answer)) << answer.index();
+        break;
+      case Kind::Stopped:
+        EXPECT_TRUE(std::holds_alternative<FollowingStopped>(answer)) << answer.index();
+        break;
+      case Kind::Unreadable:
+        EXPECT_TRUE(std::holds_alternative<UnreadableAnswer>(answer)) << answer.index();
+        break;
+    }
   }
 }
 
@@ -49,6 +79,7 @@ TEST(ReadBlobAnswer, ABlobThatIsNotWholeIsUnreadable) {
     SCOPED_TRACE(output);
     const BlobAnswer answer = read_blob_answer(output);
     ASSERT_TRUE(std::holds_alternative<UnreadableAnswer>(answer)) << answer.index();
+    EXPECT_EQ(std::get<UnreadableAnswer>(answer).header, output.substr(0, output.find('\n')));
   }
 }
 

@@ -1,9 +1,11 @@
 #include "git/changed_requirements.hpp"
+#include "git/show_step.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,23 +118,30 @@ TEST(ChangedRequirementsSince, EveryRequirementCountsWhenTheOldManifestIsMissing
   }
 }
 
-// A manifest kept elsewhere in the repository and linked in place is read at the revision as the
-// work tree reads it, through the links inside the revision's tree. A link that leads out of the
-// tree, or to nothing there, is a manifest that was absent.
+// A manifest kept elsewhere in the repository and linked in place is read at the revision as a
+// checkout of it reads it: through the links inside the revision's tree, "." and ".." parts
+// included. What a checkout would not read as a file there is a manifest that was absent.
 TEST(ChangedRequirementsSince, ManifestTrackedAsALinkIsReadThroughIt) {
   if (auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
   struct Link {
-    const char* path;    // below the repository's top
-    const char* target;  // as the link holds it
+    const char* path;  // below the repository's top
+    // As the link holds it; "{repo}" stands for the repository's absolute path, "{repo-name}"
+    // for its folder's name.
+    const char* target;
   };
-  // config/quorvane.toml in the base: with today's titles, with B's old title, or none.
+  // The manifest at `manifest_path` in the base: with today's titles, with B's old title, or none.
   enum class Target { Unchanged, Retitled, Missing };
   struct Case {
     const char* name;
     std::vector<Link> links;  // committed in the base
     Target target;
     ChangedRequirements expected;
+    const char* project = "proj";  // "" for the repository's top
+    const char* manifest_path = "config/quorvane.toml";
+    // A repository of its own in the base, as a submodule, that holds today's manifest.
+    const char* submodule = nullptr;
   };
+  const ChangedRequirements all = {"A", "B"};
   const Link plain_link = {"proj/quorvane.toml", "../config/quorvane.toml"};
   const Case cases[] = {
       {"unchanged", {plain_link}, Target::Unchanged, {}},
@@ -145,11 +154,57 @@ TEST(ChangedRequirementsSince, ManifestTrackedAsALinkIsReadThroughIt) {
        {{"proj/quorvane.toml", "settings/quorvane.toml"}, {"proj/settings", "../config"}},
        Target::Retitled,
        {"B"}},
-      {"to nothing at the revision", {plain_link}, Target::Missing, {"A", "B"}},
+      {.name = "./ in front, at the top",
+       .links = {{"quorvane.toml", "./config/quorvane.toml"}},
+       .target = Target::Unchanged,
+       .expected = {},
+       .project = ""},
+      {"./ inside", {{"proj/quorvane.toml", "../config/./quorvane.toml"}}, Target::Retitled, {"B"}},
+      {.name = "through a folder link written with ./",
+       .links = {{"conf", "./config"}, {"quorvane.toml", "conf/quorvane.toml"}},
+       .target = Target::Retitled,
+       .expected = {"B"},
+       .project = ""},
+      {.name = "../ and ./ from a project in a subfolder",
+       .links = {{"proj/quorvane.toml", "../shared/./q.toml"}},
+       .target = Target::Retitled,
+       .expected = {"B"},
+       .manifest_path = "shared/q.toml"},
+      {"a chain written with ./",
+       {{"proj/quorvane.toml", "./a.toml"},
+        {"proj/a.toml", "./b.toml"},
+        {"proj/b.toml", "../config/./quorvane.toml"}},
+       Target::Retitled,
+       {"B"}},
+      {"to nothing at the revision", {plain_link}, Target::Missing, all},
+      {"to nothing, written with ./",
+       {{"proj/quorvane.toml", "./../config/./nothing.toml"}},
+       Target::Unchanged,
+       all},
+      {"a loop",
+       {{"proj/quorvane.toml", "./a.toml"}, {"proj/a.toml", "./quorvane.toml"}},
+       Target::Unchanged,
+       all},
       {"out of the tree",
        {{"proj/quorvane.toml", "../../config/quorvane.toml"}},
        Target::Retitled,
-       {"A", "B"}},
+       all},
+      {"out of the tree and back in through the repository folder's name",
+       {{"proj/quorvane.toml", "../../{repo-name}/config/./quorvane.toml"}},
+       Target::Unchanged,
+       all},
+      // The path is the work tree's own file, which is not the revision's.
+      {"absolute", {{"proj/quorvane.toml", "{repo}/config/quorvane.toml"}}, Target::Unchanged, all},
+      {"a folder", {{"proj/quorvane.toml", "./../config"}}, Target::Unchanged, all},
+      {.name = "into a submodule",
+       .links = {{"proj/quorvane.toml", "../sub/./quorvane.toml"}},
+       .target = Target::Unchanged,
+       .expected = all,
+       .submodule = "sub"},
+      {"a trailing slash",
+       {{"proj/quorvane.toml", "../config/quorvane.toml/"}},
+       Target::Unchanged,
+       all},
   };
   const std::string current =
       requirement("A", "title = \"Kept\"\n") + requirement("B", "title = \"New\"\n");
@@ -157,21 +212,61 @@ TEST(ChangedRequirementsSince, ManifestTrackedAsALinkIsReadThroughIt) {
     SCOPED_TRACE(c.name);
     GitRepo repo;
     repo.write("proj/other.txt", "x\n");
-    if (c.target == Target::Unchanged) repo.write("config/quorvane.toml", current);
+    if (c.target == Target::Unchanged) repo.write(c.manifest_path, current);
     if (c.target == Target::Retitled) {
-      repo.write("config/quorvane.toml",
+      repo.write(c.manifest_path,
                  requirement("A", "title = \"Kept\"\n") + requirement("B", "title = \"Old\"\n"));
     }
+    if (c.submodule != nullptr) {
+      repo.write(std::string(c.submodule) + "/quorvane.toml", current);
+      repo.git({"-C", c.submodule, "init", "-q"});
+      repo.git({"-C", c.submodule, "add", "-A"});
+      repo.git({"-C", c.submodule, "commit", "-q", "-m", "inner"});
+    }
     for (const auto& link : c.links) {
+      std::string target = link.target;
+      for (const auto& [name, value] :
+           {std::pair<std::string, std::string>{"{repo}", repo.path().string()},
+            std::pair<std::string, std::string>{"{repo-name}", repo.path().filename().string()}}) {
+        if (const auto at = target.find(name); at != std::string::npos) {
+          target.replace(at, name.size(), value);
+        }
+      }
       std::filesystem::create_directories((repo.path() / link.path).parent_path());
-      std::filesystem::create_symlink(link.target, repo.path() / link.path);
+      std::filesystem::create_symlink(target, repo.path() / link.path);
     }
     const auto base = repo.commit_all("base");
 
     // The work tree's manifest, as the lint run hands it over, is today's in every case.
-    const auto changed = changed_requirements_since(repo.path() / "proj", base, current);
+    const auto project = *c.project == '\0' ? repo.path() : repo.path() / c.project;
+    const auto changed = changed_requirements_since(project, base, current);
     ASSERT_TRUE(changed.ok()) << changed.error();
     EXPECT_EQ(changed.value(), c.expected);
+  }
+}
+
+// Where git's own following gives up, each folder, link and file is read on its own; a git run
+// among them that fails is the show step's failure, never a manifest that was absent.
+TEST(ChangedRequirementsSince, AGitFailureOnTheWayToTheManifestIsTheShowStepsFailure) {
+  if (auto reason = testing::why_real_git_is_unavailable()) GTEST_SKIP() << *reason;
+  // The object lost from the repository: the folder, the link, the file.
+  for (const std::string lost :
+       {"HEAD:config", "HEAD:quorvane.toml", "HEAD:config/quorvane.toml"}) {
+    SCOPED_TRACE(lost);
+    GitRepo repo;
+    repo.write("config/quorvane.toml", requirement("A", "title = \"t\"\n"));
+    std::filesystem::create_symlink("./config/quorvane.toml", repo.path() / "quorvane.toml");
+    repo.commit_all("base");
+    std::string object = repo.git({"rev-parse", lost});
+    object.pop_back();  // its line break
+    ASSERT_TRUE(std::filesystem::remove(repo.path() / ".git/objects" / object.substr(0, 2) /
+                                        object.substr(2)));
+
+    const auto changed =
+        changed_requirements_since(repo.path(), "HEAD", requirement("A", "title = \"t\"\n"));
+    ASSERT_FALSE(changed.ok());
+    EXPECT_TRUE(changed.error().starts_with("git show HEAD:./quorvane.toml: fatal: "))
+        << changed.error();
   }
 }
 
