@@ -10,6 +10,8 @@
 #include "git/commit_name.hpp"
 #include "git/diff_settings.hpp"
 #include "git/git_run.hpp"
+#include "git/project_prefix.hpp"
+#include "support/text.hpp"
 
 namespace quorvane {
 namespace {
@@ -59,20 +61,16 @@ Result<ChangedLines> changed_lines_since(const std::filesystem::path& project_di
   if (auto failure = diff_step_failure(diff)) return std::move(*failure);
   ChangedLines lines = read_added_lines(std::get<GitSucceeded>(diff).stdout_text);
 
-  auto prefix = run_git(project_dir, {"rev-parse", "--show-prefix"});
+  const auto prefix = project_prefix(project_dir);
   if (auto* not_started = std::get_if<GitNotStarted>(&prefix)) {
     return Failure{fmt::format("git rev-parse --show-prefix: {}", not_started->message)};
   }
   if (auto* failed = std::get_if<GitFailed>(&prefix)) {
     return Failure{fmt::format("git rev-parse --show-prefix failed: {}", failed->stderr_text)};
   }
-  // Only git's line break goes, not white space: a folder's name may begin or end with a space.
-  // A carriage return before the line feed is part of the break (as in the diff), never of the
-  // prefix, which ends with "/".
-  std::string_view prefix_text = std::get<GitSucceeded>(prefix).stdout_text;
-  if (prefix_text.ends_with('\n')) prefix_text.remove_suffix(1);
-  if (prefix_text.ends_with('\r')) prefix_text.remove_suffix(1);
-  return strip_show_prefix(std::move(lines), prefix_text);
+  // Decoded as the diff's paths are, so that the two compare.
+  return strip_show_prefix(std::move(lines),
+                           decode_utf8_lossy(std::get<ProjectPrefix>(prefix).bytes));
 }
 
 }  // namespace quorvane

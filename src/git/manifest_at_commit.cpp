@@ -9,6 +9,7 @@
 #include "git/blob_answer.hpp"
 #include "git/git_run.hpp"
 #include "git/git_tree_reader.hpp"
+#include "git/project_prefix.hpp"
 #include "git/show_step.hpp"
 #include "git/tree_path_walk.hpp"
 #include "manifest/loader.hpp"
@@ -23,14 +24,11 @@ using ManifestBytes = std::optional<std::string>;
 // The manifest's path from the repository's top, in parts: the project folder's, then the file.
 Result<std::vector<std::string>> manifest_path_parts(const std::filesystem::path& project_dir,
                                                      std::string_view revision_path) {
-  auto prefix = run_git_keeping_output_bytes(project_dir, {"rev-parse", "--show-prefix"});
+  const auto prefix = project_prefix(project_dir);
   if (auto failure = show_step_failure(revision_path, prefix)) return std::move(*failure);
-  std::string_view text = std::get<GitSucceeded>(prefix).stdout_text;
-  // git ends the line with a line break; nothing else is taken off, as a folder's name may begin
-  // or end with spaces.
-  if (text.ends_with('\n')) text.remove_suffix(1);
   std::vector<std::string> parts;
-  for (const std::string_view part : platform::separated_parts(text, '/')) {
+  for (const std::string_view part :
+       platform::separated_parts(std::string_view(std::get<ProjectPrefix>(prefix).bytes), '/')) {
     parts.emplace_back(part);
   }
   parts.emplace_back(kManifestFileName);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/separated_list.hpp"
+
 namespace quorvane {
 namespace {
 
@@ -118,11 +120,7 @@ std::string described(const PathEnd& end) {
 
 std::vector<std::string> parts_of(std::string_view path) {
   std::vector<std::string> parts;
-  for (auto slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/')) {
-    parts.emplace_back(path.substr(0, slash));
-    path.remove_prefix(slash + 1);
-  }
-  parts.emplace_back(path);
+  for (const std::string_view part : platform::separated_parts(path, '/')) parts.emplace_back(part);
   return parts;
 }
 
